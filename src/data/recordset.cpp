@@ -1,0 +1,214 @@
+#include "recordset.h"
+
+#include "funlib.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <algorithm>
+#include <numeric>
+
+RecordSet::RecordSet(Database &db, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_db(db)
+{
+}
+
+void RecordSet::setQuery(const QString &sql, const Params &params)
+{
+    m_sql = sql;
+    m_params = params;
+}
+
+void RecordSet::open()
+{
+    if (m_open)
+        close();
+    QSqlQuery query(m_db.connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(m_sql))
+        throw DbError(query.lastError().text().toStdString());
+    for (int i = 0; i < m_params.size(); ++i)
+        query.bindValue(i, m_params.at(i));
+    if (!query.exec())
+        throw DbError(query.lastError().text().toStdString());
+
+    QStringList fields;
+    const QSqlRecord header = query.record();
+    for (int c = 0; c < header.count(); ++c)
+        fields.append(header.fieldName(c));
+    QVector<QVector<QVariant>> rows;
+    while (query.next()) {
+        QVector<QVariant> row(fields.size());
+        for (int c = 0; c < fields.size(); ++c)
+            row[c] = query.value(c);
+        rows.append(std::move(row));
+    }
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.isValid())
+        throw DbError(error.text().toStdString());
+
+    beginResetModel();
+    m_fields = fields;
+    m_rows = std::move(rows);
+    m_open = true;
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    endResetModel();
+    emit opened();
+    emit currentChanged(m_current);
+}
+
+void RecordSet::close()
+{
+    if (!m_open)
+        return;
+    emit aboutToClose();
+    beginResetModel();
+    m_open = false;
+    m_rows.clear();
+    m_current = -1;
+    endResetModel();
+    emit currentChanged(-1);
+}
+
+void RecordSet::setCurrentRow(int row)
+{
+    if (row < 0 || row >= count())
+        throw DbError("record number out of range");
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit currentChanged(row);
+}
+
+int RecordSet::fieldIndex(const QString &field) const
+{
+    return int(m_fields.indexOf(field, 0, Qt::CaseInsensitive));
+}
+
+QVariant RecordSet::value(const QString &field) const
+{
+    return value(m_current, field);
+}
+
+QVariant RecordSet::value(int row, const QString &field) const
+{
+    const int column = fieldIndex(field);
+    if (column < 0)
+        throw DbError(QStringLiteral("field '%1' not found").arg(field).toStdString());
+    if (row < 0 || row >= count())
+        throw DbError("no current record");
+    return m_rows.at(row).at(column);
+}
+
+bool RecordSet::reopenKeepPos()
+{
+    try {
+        if (hasRecords()) {
+            const int n = m_current;
+            close();
+            open();
+            if (hasRecords())
+                setCurrentRow(n);
+        } else {
+            close();
+            open();
+        }
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+void RecordSet::sort(const QString &field, Qt::SortOrder order)
+{
+    const int column = fieldIndex(field);
+    if (column < 0 || !m_open)
+        return;
+    QVector<int> order_(m_rows.size());
+    std::iota(order_.begin(), order_.end(), 0);
+    const auto less = [&](int a, int b) {
+        const QVariant &x = m_rows.at(a).at(column);
+        const QVariant &y = m_rows.at(b).at(column);
+        if (x.isNull() || y.isNull())
+            return x.isNull() && !y.isNull();
+        return QVariant::compare(x, y) == QPartialOrdering::Less;
+    };
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
+    });
+    emit layoutAboutToBeChanged();
+    QVector<QVector<QVariant>> sorted;
+    sorted.reserve(m_rows.size());
+    int current = -1;
+    for (int i = 0; i < order_.size(); ++i) {
+        sorted.append(m_rows.at(order_.at(i)));
+        if (order_.at(i) == m_current)
+            current = i;
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex &index : before) {
+        const int newRow = int(order_.indexOf(index.row()));
+        after.append(this->index(newRow, index.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+    if (current != m_current) {
+        m_current = current;
+        emit currentChanged(m_current);
+    }
+}
+
+void RecordSet::sort(int column, Qt::SortOrder order)
+{
+    if (column >= 0 && column < m_fields.size())
+        sort(m_fields.at(column), order);
+}
+
+int RecordSet::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int RecordSet::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
+
+QVariant RecordSet::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count() || index.column() >= m_fields.size())
+        return {};
+    const QVariant &value = m_rows.at(index.row()).at(index.column());
+    if (role == Qt::EditRole)
+        return value;
+    if (role == Qt::DisplayRole) {
+        if (value.isNull())
+            return QString();
+        if (value.typeId() == QMetaType::Double)
+            return fun_lib::float_text(value.toDouble());
+        return value.toString();
+    }
+    return {};
+}
+
+QVariant RecordSet::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < m_fields.size() ? QVariant(m_fields.at(section)) : QVariant();
+    return section + 1;
+}
+
+bool has_records(const RecordSet *set)
+{
+    return set && set->hasRecords();
+}
+
+bool reopen_keep_pos(RecordSet *set)
+{
+    return set && set->reopenKeepPos();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Where "now" comes from. The real clock reads the system time; tests hand
+// the program a fixed clock so bill numbers and dates are predictable.
+
+#include <QDateTime>
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};

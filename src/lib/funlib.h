@@ -1,0 +1,64 @@
+#pragma once
+// The shop's shared routines: pinyin short codes, the loose number check,
+// substring counting, dates, and every number-to-text rule of the counter.
+// Pure functions; nothing here knows about the database or widgets.
+
+#include <QDateTime>
+#include <QString>
+#include <stdexcept>
+
+namespace fun_lib {
+
+// Replaces every first-level GB2312 Chinese character by the capital initial
+// of its pinyin; ASCII passes unchanged; other double-byte characters vanish.
+// Works on the GBK byte form of the text, as the shop's Windows program did.
+QString pinyin_initials(const QString &text);
+
+// Loose check that a typed text is a number: rejects what is plainly not one
+// ("", "1-2", "1.2.3", "abc"), lets others through ("." and "12元" pass).
+bool is_number(const QString &text);
+
+// How many times needle occurs in text, overlapping occurrences included.
+int count_substr(const QString &needle, const QString &text);
+
+// The date of a date-time as "yyyy-MM-dd".
+QString date_text(const QDateTime &value);
+
+// The same day at 00:00:00.
+QDateTime date_only(const QDateTime &value);
+
+// Thrown when a text that should hold a number does not convert.
+class ConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Strict conversion of a typed number ("." decimal separator, surrounding
+// blanks allowed). Throws ConvertError with the message
+// "'<text>' is not a valid floating point value" otherwise.
+double str_to_float(const QString &text);
+
+// A number as plain text, the way the shop shows stored quantities and prices:
+// up to 15 significant digits, no exponent for ordinary values, no trailing
+// zeros ("12", "12.5", "0.1", "-3").
+QString float_text(double value);
+
+// Formats value with a pattern made of '#', '0' and at most one '.', as a
+// Delphi-style FormatFloat does: "0" digits are always written, "#" digits
+// only when significant; halves round away from zero on the decimal text of
+// the value (15 significant digits), so 1.005 with "0.00" gives "1.01".
+// Used patterns: "#0.0#", "#0", "#0.0###", "#.0###".
+QString format_float(const QString &pattern, double value);
+
+// The amount rounding modes of the counter (option checkup_type):
+//   0 "#0.0#", 1 "#0", 2 whole number with ties to even, 3 truncated toward
+//   zero; any other mode gives `previous` back unchanged.
+QString amount_text(double value, int mode, const QString &previous);
+
+// GBK/GB2312 byte conversion used by the INI reader and the pinyin routine.
+QByteArray to_gbk(const QString &text);
+QString from_gbk(const QByteArray &bytes);
+// True when bytes are valid UTF-8.
+bool is_valid_utf8(const QByteArray &bytes);
+
+} // namespace fun_lib

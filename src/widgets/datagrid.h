@@ -1,0 +1,66 @@
+#pragma once
+// The read-only data grid of every window: a table over a RecordSet with a
+// column table (field, titles, width, alignment, display format, footer),
+// row numbers, an optional upper title row spanning neighbouring columns,
+// a footer row of sums, sort markers on title clicks and a find dialog.
+// Its selected row is the record set's current row, both ways.
+
+#include <QList>
+#include <memory>
+#include <QString>
+#include <QWidget>
+
+class QTableView;
+class RecordSet;
+
+struct GridColumn {
+    enum class Footer { None, Sum, Avg, Count, Text };
+
+    QString field;                 // record set field shown in the column
+    QString title;                 // title (lower title when upperTitle is set)
+    QString upperTitle;            // shared title above neighbouring columns
+    int width = 80;                // pixels
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QString displayFormat;         // number pattern ("#0.00"); empty: the value's text
+    Footer footer = Footer::None;
+    QString footerText;            // for Footer::Text
+    QString footerFormat;          // number pattern of the footer value; empty: plain number text
+};
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setColumns(const QList<GridColumn> &columns);
+    QList<GridColumn> columns() const;
+    // Binds the grid to a record set (not owned). Rows follow its snapshot,
+    // the selected row follows its current row and moves it.
+    void setRecordSet(RecordSet *set);
+    RecordSet *recordSet() const;
+
+    void setRowHeight(int pixels);
+    void setTitleHeight(int pixels);
+    void setRowNumbersVisible(bool visible);
+    void setFooterVisible(bool visible);
+    // Title clicks sort the record set on the clicked column, toggling order,
+    // with a sort marker on the title.
+    void setSortingEnabled(bool enabled);
+
+    // The footer text of a column as shown (for tests and printing).
+    QString footerText(int column) const;
+    // The text shown in a cell (after the display format).
+    QString cellText(int row, int column) const;
+
+    QTableView *view() const;
+
+signals:
+    void rowDoubleClicked(int row);
+    void enterPressed();
+    void deletePressed();
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,71 @@
+#include "testsupport.h"
+
+#include <QFile>
+
+bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text)
+{
+    shown.push_back({QStringLiteral("question"), caption, text});
+    if (yesNo.empty())
+        return false;
+    const bool yes = yesNo.front();
+    yesNo.pop_front();
+    return yes;
+}
+
+bool ScriptedPrompter::inputText(const QString &caption, const QString &label, QString &value)
+{
+    shown.push_back({QStringLiteral("input"), caption, label});
+    if (inputs.empty())
+        return false;
+    value = inputs.front();
+    inputs.pop_front();
+    return true;
+}
+
+QStringList ScriptedPrompter::texts(const QString &kind) const
+{
+    QStringList result;
+    for (const Shown &s : shown)
+        if (s.kind == kind)
+            result.append(s.text);
+    return result;
+}
+
+TestShop::TestShop()
+{
+    if (!m_dir.isValid())
+        qFatal("cannot create a temporary program folder");
+    m_db = std::make_unique<Database>(folder() + QStringLiteral("saldate.db"));
+}
+
+void TestShop::writeIni(const QByteArray &content) const
+{
+    QFile file(folder() + QStringLiteral("main.ini"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write main.ini");
+    file.write(content);
+}
+
+qint64 TestShop::addBrand(const QString &name)
+{
+    return m_db->insert(QStringLiteral("insert into class_info(c_name) values(?)"), {name});
+}
+
+qint64 TestShop::addGoods(const QString &name, const QString &key, qint64 brand, const QString &type,
+                          const QString &color, const QVariant &size, double price, const QString &barcode)
+{
+    return m_db->insert(QStringLiteral("insert into goods_info(g_name,g_key,c_id,g_type,g_color,g_style,s_price,barcode) "
+                                       "values(?,?,?,?,?,?,?,?)"),
+                        {name, key, brand, type, color, size, price, barcode});
+}
+
+void TestShop::setStock(qint64 goodsId, double amount)
+{
+    m_db->execute(QStringLiteral("delete from goods_store where g_id=?"), {goodsId});
+    m_db->execute(QStringLiteral("insert into goods_store(g_id,sg_amount) values(?,?)"), {goodsId, amount});
+}
+
+QVariant TestShop::stock(qint64 goodsId)
+{
+    return m_db->scalar(QStringLiteral("select sg_amount from goods_store where g_id=?"), {goodsId});
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Test doubles and fixtures shared by the test programs: a clock that says
+// what it is told, a prompter that records every box and answers from a
+// script, and a fresh program folder with a new database.
+
+#include "clock.h"
+#include "database.h"
+#include "prompter.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)))
+        : m_now(std::move(now)) {}
+    QDateTime now() const override { return m_now; }
+    void set(const QDateTime &now) { m_now = now; }
+    void advance(int seconds) { m_now = m_now.addSecs(seconds); }
+
+private:
+    QDateTime m_now;
+};
+
+class ScriptedPrompter final : public Prompter {
+public:
+    struct Shown {
+        QString kind;    // "message", "error", "question", "input"
+        QString caption; // empty for plain messages and errors
+        QString text;
+    };
+
+    void message(const QString &text) override { shown.push_back({QStringLiteral("message"), {}, text}); }
+    void error(const QString &text) override { shown.push_back({QStringLiteral("error"), {}, text}); }
+    bool askYesNo(const QString &caption, const QString &text) override;
+    bool inputText(const QString &caption, const QString &label, QString &value) override;
+
+    // Answers for the coming questions, in order; an unscripted question
+    // answers No and is recorded all the same.
+    void answer(bool yes) { yesNo.push_back(yes); }
+    void answerInput(const QString &text) { inputs.push_back(text); }
+
+    QStringList texts(const QString &kind) const;
+    QString last() const { return shown.empty() ? QString() : shown.back().text; }
+    void clear() { shown.clear(); }
+
+    std::vector<Shown> shown;
+    std::deque<bool> yesNo;
+    std::deque<QString> inputs;
+};
+
+// A fresh program folder holding a new saldate.db.
+class TestShop {
+public:
+    TestShop();
+    QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+    Database &db() { return *m_db; }
+    void writeIni(const QByteArray &content) const;
+
+    // Small catalogue helpers returning the new keys.
+    qint64 addBrand(const QString &name);
+    qint64 addGoods(const QString &name, const QString &key, qint64 brand, const QString &type,
+                    const QString &color, const QVariant &size, double price, const QString &barcode);
+    void setStock(qint64 goodsId, double amount);
+    QVariant stock(qint64 goodsId);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+};
