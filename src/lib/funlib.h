@@ -12,7 +12,11 @@ namespace fun_lib {
 // Replaces every first-level GB2312 Chinese character by the capital initial
 // of its pinyin; ASCII passes unchanged; other double-byte characters vanish.
 // Works on the GBK byte form of the text, as the shop's Windows program did.
+// Characters GBK cannot hold go in as '?' and so come out as '?'.
 QString pinyin_initials(const QString &text);
+// The same on GBK bytes: a byte pair with both bytes >= 160 becomes the
+// letter of its area-position code (or nothing), any other byte is copied.
+QByteArray pinyin_initials_gbk(const QByteArray &gbk);
 
 // Loose check that a typed text is a number: rejects what is plainly not one
 // ("", "1-2", "1.2.3", "abc"), lets others through ("." and "12元" pass).
@@ -52,10 +56,14 @@ QString format_float(const QString &pattern, double value);
 
 // The amount rounding modes of the counter (option checkup_type):
 //   0 "#0.0#", 1 "#0", 2 whole number with ties to even, 3 truncated toward
-//   zero; any other mode gives `previous` back unchanged.
+//   zero; any other mode gives `previous` back unchanged. Modes 2 and 3 also
+//   work on the 15-digit decimal text, so 4.35 * 100 truncates to 435.
 QString amount_text(double value, int mode, const QString &previous);
 
 // GBK/GB2312 byte conversion used by the INI reader and the pinyin routine.
+// to_gbk writes '?' for a character GBK cannot hold. from_gbk also reads
+// GB18030 four-byte forms and 0x80 as the euro sign (code page 936); a byte
+// that starts no character becomes U+FFFD.
 QByteArray to_gbk(const QString &text);
 QString from_gbk(const QByteArray &bytes);
 // True when bytes are valid UTF-8.
