@@ -83,7 +83,10 @@ void RecordSet::setCurrentRow(int row)
 
 int RecordSet::fieldIndex(const QString &field) const
 {
-    return int(m_fields.indexOf(field, 0, Qt::CaseInsensitive));
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 QVariant RecordSet::value(const QString &field) const

@@ -3,6 +3,16 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+namespace {
+
+// The program's texts break lines with "\r\n"; the boxes want plain "\n".
+QString shown(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
 DialogPrompter::DialogPrompter(QWidget *parent, QString title)
     : m_parent(parent)
     , m_title(std::move(title))
@@ -11,17 +21,17 @@ DialogPrompter::DialogPrompter(QWidget *parent, QString title)
 
 void DialogPrompter::message(const QString &text)
 {
-    QMessageBox::information(m_parent, m_title, text);
+    QMessageBox::information(m_parent, m_title, shown(text));
 }
 
 void DialogPrompter::error(const QString &text)
 {
-    QMessageBox::critical(m_parent, m_title, text);
+    QMessageBox::critical(m_parent, m_title, shown(text));
 }
 
 bool DialogPrompter::askYesNo(const QString &caption, const QString &text)
 {
-    return QMessageBox::question(m_parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    return QMessageBox::question(m_parent, caption, shown(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 

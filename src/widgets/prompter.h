@@ -25,6 +25,7 @@ public:
     // plain messages and error boxes.
     DialogPrompter(QWidget *parent, QString title);
     void setTitle(const QString &title) { m_title = title; }
+    void setParent(QWidget *parent) { m_parent = parent; }
     QString title() const { return m_title; }
 
     void message(const QString &text) override;

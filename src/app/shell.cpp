@@ -1,0 +1,64 @@
+#include "shell.h"
+
+#include "funlib.h"
+
+Shell::Shell(Database &database, Clock &clk, Prompter &prompt, Options opts, QString folder)
+    : db(database)
+    , clock(clk)
+    , prompter(prompt)
+    , options(std::move(opts))
+    , programFolder(std::move(folder))
+{
+}
+
+QString Shell::appTitle() const
+{
+    return QStringLiteral("禾川") + options.type + QStringLiteral("商铺POS系统");
+}
+
+QString Shell::amountText(double value, const QString &previous) const
+{
+    return fun_lib::amount_text(value, options.checkup_type, previous);
+}
+
+QString Shell::newBillNumber() const
+{
+    return clock.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+QString Shell::nowText() const
+{
+    return clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool runHandler(Prompter &prompter, const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &e) {
+        prompter.error(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+int enableDueCards(Database &db, const QDate &today)
+{
+    const auto cards = db.rows(QStringLiteral(
+        "select vip_id,score_start_date from vip_info where is_ok=0 and v_static not in('注销','遗失会员卡')"));
+    int enabled = 0;
+    for (const QSqlRecord &card : cards) {
+        // A card without a start date is due at once.
+        const QDate start = QDate::fromString(card.value(1).toString().left(10), Qt::ISODate);
+        if (!start.isValid() || today >= start) {
+            db.execute(QStringLiteral("update vip_info set is_ok=1 where vip_id=?"), {card.value(0)});
+            ++enabled;
+        }
+    }
+    return enabled;
+}
+
+void deleteOpenLines(Database &db)
+{
+    db.execute(QStringLiteral("delete from saled_info where is_ok=0"));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What every panel and window of a program run shares: the one database
+// connection, the clock, the prompter, the options and the main window's run
+// state (current bill, entry mode, receipt texts).
+
+#include "clock.h"
+#include "database.h"
+#include "options.h"
+#include "prompter.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+struct Shell {
+    Shell(Database &database, Clock &clk, Prompter &prompt, Options opts, QString folder);
+
+    Database &db;
+    Clock &clock;
+    Prompter &prompter;
+    Options options;
+
+    QString programFolder;        // with a trailing separator
+    QString billNumber;           // current bill; empty between bills
+    bool newLineMode = true;      // entry mode of the sales panel: new line / change line
+    bool priceAutoFill = false;   // off at every start
+    QString shopTitle = QStringLiteral("禾川技术");
+    QString shopAddress = QStringLiteral("本店地址: 城关镇人民路88号");
+    QString shopPhone;
+
+    // "禾川" + type + "商铺POS系统": the task bar name and plain-message caption.
+    QString appTitle() const;
+    QString iniPath() const { return programFolder + QStringLiteral("main.ini"); }
+    // An amount as text by the rounding mode; `previous` stays for an unknown mode.
+    QString amountText(double value, const QString &previous) const;
+    // The current local time as a bill number, yyyyMMddhhmmss.
+    QString newBillNumber() const;
+    // The current local time as stored in date-time columns.
+    QString nowText() const;
+};
+
+// Runs a handler and shows any error it raises in the standard error box.
+// Returns false when the handler stopped on an error.
+bool runHandler(Prompter &prompter, const std::function<void()> &handler);
+
+// Enables the member cards whose start date has come (cancelled and lost
+// cards excepted); returns how many were enabled.
+int enableDueCards(Database &db, const QDate &today);
+
+// Deletes the lines of every bill not yet settled.
+void deleteOpenLines(Database &db);

@@ -1,0 +1,460 @@
+#include "checkoutpanel.h"
+
+#include "funlib.h"
+#include "numberkeys.h"
+#include "recordset.h"
+#include "salespanel.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCardCollapsed = 87;
+constexpr int kCardExpanded = 187;
+
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel *valueLabel(QWidget *parent, const char *name, const QString &text, const char *style)
+{
+    auto *label = named(new QLabel(text, parent), name);
+    label->setStyleSheet(QString::fromLatin1(style));
+    return label;
+}
+
+QFont sized(QFont f, int pixels, bool bold = false)
+{
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// The text of an edit as a number, when it converts.
+std::optional<double> number(const QString &text)
+{
+    try {
+        return fun_lib::str_to_float(text);
+    } catch (const fun_lib::ConvertError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+CheckoutPanel::CheckoutPanel(Shell &shell, SalesPanel &sales, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(shell)
+    , m_sales(sales)
+    , m_service(shell.db)
+{
+    setObjectName(QStringLiteral("p6"));
+    buildControls();
+    wireEvents();
+}
+
+void CheckoutPanel::buildControls()
+{
+    const QFont big = sized(font(), 20);
+    const char *amountStyle = "color:red; font-weight:bold; font-size:26px;";
+
+    Label21 = named(new QLabel(QStringLiteral("准备结帐"), this), "Label21");
+    Label21->setFont(sized(font(), 26, true));
+    Label21->setAlignment(Qt::AlignCenter);
+
+    FlatGroupBox3 = named(new QGroupBox(QStringLiteral("请选择折扣"), this), "FlatGroupBox3");
+    Label24 = named(new QLabel(QStringLiteral("合计金额:"), FlatGroupBox3), "Label24");
+    Label25 = valueLabel(FlatGroupBox3, "Label25", QStringLiteral("0"), amountStyle);
+    Label4 = named(new QLabel(QStringLiteral("折扣:"), FlatGroupBox3), "Label4");
+    e4 = named(new QLineEdit(QStringLiteral("1"), FlatGroupBox3), "e4");
+    Label40 = valueLabel(FlatGroupBox3, "Label40", {}, "color:#006600;");
+    Label40->hide();
+    Label20 = named(new QLabel(QStringLiteral("输入营业员代码:"), FlatGroupBox3), "Label20");
+    e5 = named(new QLineEdit(QStringLiteral("0"), FlatGroupBox3), "e5");
+    Label13 = valueLabel(FlatGroupBox3, "Label13", QStringLiteral("无"), "color:#003399;");
+    for (QLineEdit *edit : {e4, e5})
+        edit->setFont(big);
+    {
+        auto *box = new QGridLayout(FlatGroupBox3);
+        box->addWidget(Label24, 0, 0);
+        box->addWidget(Label25, 0, 1, 1, 2);
+        box->addWidget(Label4, 1, 0);
+        box->addWidget(e4, 1, 1);
+        box->addWidget(Label40, 1, 2);
+        box->addWidget(Label20, 2, 0);
+        box->addWidget(e5, 2, 1);
+        box->addWidget(Label13, 2, 2);
+        box->setColumnStretch(2, 1);
+    }
+
+    FlatGroupBox10 = named(new QGroupBox(QStringLiteral("收款信息:"), this), "FlatGroupBox10");
+    Label22 = named(new QLabel(QStringLiteral("合计应计金额:"), FlatGroupBox10), "Label22");
+    Label23 = valueLabel(FlatGroupBox10, "Label23", QStringLiteral("0"), amountStyle);
+    Label7 = named(new QLabel(QStringLiteral("收取现金:"), FlatGroupBox10), "Label7");
+    Edit1 = named(new QLineEdit(QStringLiteral("0"), FlatGroupBox10), "Edit1");
+    Edit1->setFont(big);
+    Label8 = named(new QLabel(QStringLiteral("应找零:"), FlatGroupBox10), "Label8");
+    Label9 = valueLabel(FlatGroupBox10, "Label9", QStringLiteral("0"), amountStyle);
+    {
+        auto *box = new QGridLayout(FlatGroupBox10);
+        box->addWidget(Label22, 0, 0);
+        box->addWidget(Label23, 0, 1);
+        box->addWidget(Label7, 1, 0);
+        box->addWidget(Edit1, 1, 1);
+        box->addWidget(Label8, 2, 0);
+        box->addWidget(Label9, 2, 1);
+        box->setColumnStretch(1, 1);
+    }
+
+    // The member box keeps fixed places so that collapsing it to its first
+    // lines simply clips the card details.
+    gb1 = named(new QGroupBox(QStringLiteral("会员请刷卡"), this), "gb1");
+    gb1->setFixedSize(330, kCardCollapsed);
+    ee1 = named(new QLineEdit(gb1), "ee1");
+    ee1->setFont(sized(font(), 18));
+    ee1->setGeometry(12, 24, 306, 30);
+    Label28 = valueLabel(gb1, "Label28", QStringLiteral("注:会员自动应用折扣率"), "color:#666666;");
+    Label28->setGeometry(12, 58, 306, 20);
+    const struct {
+        QLabel **caption;
+        const char *captionName;
+        const char *captionText;
+        QLabel **value;
+        const char *valueName;
+    } details[] = {
+        {&Label29, "Label29", "卡类别:", &Label33, "Label33"},
+        {&Label32, "Label32", "折扣率:", &Label34, "Label34"},
+        {&Label30, "Label30", "持有人:", &Label35, "Label35"},
+        {&Label31, "Label31", "联系方式:", &Label36, "Label36"},
+    };
+    int y = 90;
+    for (const auto &d : details) {
+        *d.caption = named(new QLabel(QString::fromUtf8(d.captionText), gb1), d.captionName);
+        (*d.caption)->setGeometry(12, y, 80, 20);
+        *d.value = valueLabel(gb1, d.valueName, {}, "color:#003399;");
+        (*d.value)->setGeometry(92, y, 226, 20);
+        y += 22;
+    }
+
+    ssp1 = named(new QPushButton(QStringLiteral("结帐(&P)"), this), "ssp1");
+    ssp2 = named(new QPushButton(QStringLiteral("暂时取消结帐(&Q)"), this), "ssp2");
+    for (QPushButton *b : {ssp1, ssp2}) {
+        b->setFont(sized(font(), 16, true));
+        b->setMinimumHeight(44);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    ssp1->setEnabled(false);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(FlatGroupBox3);
+    left->addWidget(FlatGroupBox10);
+    left->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ssp1);
+    buttons->addWidget(ssp2);
+    auto *right = new QVBoxLayout;
+    right->addWidget(gb1);
+    right->addStretch(1);
+    right->addLayout(buttons);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(20);
+    columns->addLayout(right);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(60, 20, 60, 30);
+    page->addWidget(Label21);
+    page->addSpacing(10);
+    page->addLayout(columns, 1);
+}
+
+void CheckoutPanel::wireEvents()
+{
+    NumberKeys::attach(e4, [this](QKeyEvent *key) { return e4Key(key); });
+    NumberKeys::attach(e5, [this](QKeyEvent *key) { return e5Key(key); });
+    NumberKeys::attach(Edit1, [this](QKeyEvent *key) { return Edit1Key(key); });
+    connect(e4, &QLineEdit::textChanged, this, &CheckoutPanel::e4Change);
+    connect(e5, &QLineEdit::textChanged, this, &CheckoutPanel::e5Change);
+    connect(Edit1, &QLineEdit::textChanged, this, &CheckoutPanel::Edit1Change);
+    connect(ee1, &QLineEdit::textChanged, this, &CheckoutPanel::ee1Change);
+    const auto zeroWhenNotNumber = [](QLineEdit *edit) {
+        if (!fun_lib::is_number(edit->text().trimmed()))
+            edit->setText(QStringLiteral("0"));
+    };
+    connect(e4, &QLineEdit::editingFinished, this, [this, zeroWhenNotNumber] { zeroWhenNotNumber(e4); });
+    connect(Edit1, &QLineEdit::editingFinished, this, [this, zeroWhenNotNumber] { zeroWhenNotNumber(Edit1); });
+    connect(ee1, &QLineEdit::returnPressed, this, [this] {
+        if (ee1->text().trimmed().isEmpty())
+            e4->setFocus();
+        else
+            ee1Change();
+    });
+    connect(ssp1, &QPushButton::clicked, this, &CheckoutPanel::ssp1Click);
+    connect(ssp2, &QPushButton::clicked, this, &CheckoutPanel::ssp2Click);
+}
+
+bool CheckoutPanel::run(const std::function<void()> &handler)
+{
+    return runHandler(m_shell.prompter, handler);
+}
+
+bool CheckoutPanel::e4Key(QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        e5->setFocus();
+        return true;
+    case Qt::Key_Right:
+        ee1->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CheckoutPanel::e5Key(QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+        e4->setFocus();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Edit1->setFocus();
+        return true;
+    case Qt::Key_Right:
+        ee1->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CheckoutPanel::Edit1Key(QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+        e5->setFocus();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const auto cash = number(Edit1->text());
+        if (cash && *cash != 0)
+            ssp1Click();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CheckoutPanel::open(const QString &totalText)
+{
+    Label25->setText(totalText);
+    Button2Click();
+    ee1->clear();
+    ee1Change(); // an unchanged empty card text still collapses the box
+    gb1->setVisible(m_shell.options.vipscore);
+    if (m_shell.options.vipscore)
+        ee1->setFocus();
+    else
+        e4->setFocus();
+}
+
+void CheckoutPanel::resetInputs()
+{
+    // The rate goes first: its change recomputes the amount due, which a
+    // fresh bill shows as 0.
+    e4->setText(QStringLiteral("1"));
+    e5->setText(QStringLiteral("0"));
+    Label23->setText(QStringLiteral("0"));
+    Edit1->setText(QStringLiteral("0"));
+    Label9->setText(QStringLiteral("0"));
+}
+
+void CheckoutPanel::Button2Click()
+{
+    run([this] {
+        const auto rate = m_service.defaultRate();
+        e4->setText(rate ? fun_lib::float_text(*rate) : QStringLiteral("1"));
+    });
+}
+
+void CheckoutPanel::e4Change()
+{
+    run([this] {
+        if (!fun_lib::is_number(e4->text().trimmed()))
+            e4->setText(QStringLiteral("0")); // runs this handler again with "0"
+        const QString rateText = e4->text().trimmed();
+        if (fun_lib::is_number(Label25->text())) {
+            const double due = fun_lib::str_to_float(rateText) * fun_lib::str_to_float(Label25->text());
+            Label23->setText(m_shell.amountText(due, Label23->text()));
+        } else {
+            Label23->setText(QStringLiteral("0"));
+        }
+        Label40->hide();
+        const QString name = m_service.rateName(fun_lib::str_to_float(rateText));
+        if (!name.isEmpty()) {
+            Label40->setText(name);
+            Label40->show();
+        }
+        const auto cash = number(Edit1->text());
+        if (cash && *cash != 0)
+            Edit1Change();
+    });
+}
+
+void CheckoutPanel::Edit1Change()
+{
+    run([this] {
+        ssp1->setEnabled(false);
+        if (Edit1->text().trimmed().isEmpty())
+            Edit1->setText(QStringLiteral("0"));
+        const QString cashText = Edit1->text().trimmed();
+        const double due = fun_lib::str_to_float(Label23->text());
+        if (fun_lib::is_number(cashText)) {
+            const auto cash = number(cashText);
+            if (cash && *cash != 0 && due <= *cash)
+                ssp1->setEnabled(!m_settling);
+        }
+        const double change = fun_lib::str_to_float(cashText) - due;
+        Label9->setText(m_shell.amountText(change, Label9->text()));
+    });
+}
+
+void CheckoutPanel::e5Change()
+{
+    run([this] { Label13->setText(m_service.salespersonName(e5->text())); });
+}
+
+void CheckoutPanel::collapseCard()
+{
+    gb1->setFixedHeight(kCardCollapsed);
+}
+
+void CheckoutPanel::ee1Change()
+{
+    run([this] {
+        const QString card = ee1->text().trimmed();
+        if (card.isEmpty()) {
+            collapseCard();
+            Button2Click();
+            return;
+        }
+        const auto found = m_service.findCard(card);
+        if (!found)
+            return;
+        if (found->active) {
+            Label33->setText(found->category);
+            Label34->setText(fun_lib::float_text(found->rate) + u'(' + found->state + u')');
+            Label35->setText(found->holder);
+            Label36->setText(found->contact);
+            e4->setText(fun_lib::float_text(found->rate));
+            gb1->setFixedHeight(kCardExpanded);
+            e5->setFocus();
+        } else {
+            m_shell.prompter.message(QStringLiteral("本卡号:[ ") + ee1->text() + QStringLiteral(" ]       状态:")
+                                     + found->state + QStringLiteral("\r\n\r\n持有人:") + found->holder
+                                     + QStringLiteral("\r\n启用时间:") + found->startDate);
+            Button2Click();
+            collapseCard();
+        }
+    });
+}
+
+void CheckoutPanel::leave()
+{
+    emit closing();
+    m_sales.focusCode();
+}
+
+void CheckoutPanel::ssp2Click()
+{
+    if (m_settling)
+        return;
+    leave();
+}
+
+void CheckoutPanel::ssp1Click()
+{
+    // One checkout at a time: a second Enter or click while the bill is being
+    // written must not settle it again.
+    if (m_settling)
+        return;
+    qint64 memberId = 0;
+    QString cardNumber;
+    double ratio = 0;
+    const bool ready = run([&] {
+        const QString card = ee1->text().trimmed();
+        if (card.isEmpty())
+            return;
+        ratio = m_service.scoreRatio();
+        const auto found = m_service.findCard(card);
+        if (found && found->active) {
+            memberId = found->vipId;
+            cardNumber = card;
+        }
+    });
+    if (!ready)
+        return;
+    if (!m_shell.prompter.askYesNo(QStringLiteral("准备结帐提示"), QStringLiteral("确定进行结帐吗?")))
+        return;
+
+    RecordSet *lines = m_sales.linesQuery();
+    SettleRequest request;
+    request.billNumber = m_shell.billNumber;
+    request.rateText = e4->text().trimmed();
+    request.amountDueText = Label23->text();
+    request.cashText = Edit1->text().trimmed();
+    request.changeText = Label9->text();
+    request.salesperson = Label13->text();
+    request.memberId = memberId;
+    request.scoreRatio = ratio;
+    request.stockModule = m_shell.options.admin;
+    request.negativeStock = m_shell.options.overflow_store;
+    request.timestamp = m_shell.nowText();
+    request.afterEachLine = [] { QApplication::processEvents(); };
+    SettledBill settled;
+    settled.billNumber = m_shell.billNumber;
+    settled.cardNumber = cardNumber;
+    const QStringList fields = lines->fields();
+    for (int row = 0; row < lines->count(); ++row) {
+        request.lines.append({lines->value(row, QStringLiteral("s_id")).toLongLong(),
+                              lines->value(row, QStringLiteral("g_id")).toLongLong(),
+                              lines->value(row, QStringLiteral("s_amount")).toDouble()});
+        QVariantMap line;
+        for (int c = fields.size() - 1; c >= 0; --c) // the first column of a shared name wins
+            line.insert(fields.at(c), lines->data(lines->index(row, c), Qt::EditRole));
+        settled.lines.append(line);
+    }
+
+    m_settling = true;
+    ssp1->setEnabled(false);
+    setEnabled(false);
+    const SettleResult result = m_service.settle(request);
+    setEnabled(true);
+    m_settling = false;
+
+    if (!result.ok()) {
+        m_shell.prompter.message(result.message);
+        Edit1Change();
+        return;
+    }
+    settled.totalQuantity = result.totalQuantity;
+    m_lastSettled = settled;
+    emit billSettled(m_lastSettled);
+    m_sales.afterCheckout();
+    leave();
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The checkout panel p6: discount rate, salesperson, member card, cash,
+// amount due and change, and the settling of the bill.
+
+#include "checkoutservice.h"
+#include "shell.h"
+
+#include <QVariantMap>
+#include <QWidget>
+
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SalesPanel;
+
+// What a settled bill leaves for its receipt.
+struct SettledBill {
+    QString billNumber;
+    QString totalQuantity;
+    QString cardNumber;          // empty without a valid card
+    QList<QVariantMap> lines;    // the bill lines list as it was settled
+};
+
+class CheckoutPanel : public QWidget {
+    Q_OBJECT
+public:
+    CheckoutPanel(Shell &shell, SalesPanel &sales, QWidget *parent = nullptr);
+
+    // Opened by the settle button with the bill total text of the sales panel.
+    void open(const QString &totalText);
+    // The checkout inputs back to a fresh bill's values.
+    void resetInputs();
+
+    const SettledBill &lastSettled() const { return m_lastSettled; }
+    bool isSettling() const { return m_settling; }
+
+    // Handlers, named after their controls.
+    void Button2Click();
+    void e4Change();
+    void Edit1Change();
+    void e5Change();
+    void ee1Change();
+    void ssp1Click();
+    void ssp2Click();
+
+signals:
+    // The panel is to be hidden (after a checkout or by its cancel button).
+    void closing();
+    // A bill was settled and committed; its receipt can be printed now.
+    void billSettled(const SettledBill &bill);
+
+private:
+    void buildControls();
+    void wireEvents();
+    bool e4Key(QKeyEvent *key);
+    bool e5Key(QKeyEvent *key);
+    bool Edit1Key(QKeyEvent *key);
+    void collapseCard();
+    void leave();
+    bool run(const std::function<void()> &handler);
+
+    Shell &m_shell;
+    SalesPanel &m_sales;
+    CheckoutService m_service;
+    SettledBill m_lastSettled;
+    bool m_settling = false;
+
+public:
+    QLabel *Label21 = nullptr;         // panel title
+    QGroupBox *FlatGroupBox3 = nullptr;
+    QLabel *Label24 = nullptr, *Label25 = nullptr; // bill total
+    QLabel *Label4 = nullptr;
+    QLineEdit *e4 = nullptr;           // rate
+    QLabel *Label40 = nullptr;         // rate name
+    QLabel *Label20 = nullptr;
+    QLineEdit *e5 = nullptr;           // salesperson code
+    QLabel *Label13 = nullptr;         // salesperson name
+    QGroupBox *FlatGroupBox10 = nullptr;
+    QLabel *Label22 = nullptr, *Label23 = nullptr; // amount due
+    QLabel *Label7 = nullptr;
+    QLineEdit *Edit1 = nullptr;        // cash received
+    QLabel *Label8 = nullptr, *Label9 = nullptr;   // change
+    QGroupBox *gb1 = nullptr;          // member card box
+    QLineEdit *ee1 = nullptr;          // card number
+    QLabel *Label28 = nullptr;
+    QLabel *Label29 = nullptr, *Label33 = nullptr; // category
+    QLabel *Label32 = nullptr, *Label34 = nullptr; // rate and state
+    QLabel *Label30 = nullptr, *Label35 = nullptr; // holder
+    QLabel *Label31 = nullptr, *Label36 = nullptr; // contact
+    QPushButton *ssp1 = nullptr;       // check out
+    QPushButton *ssp2 = nullptr;       // cancel checkout for now
+};

@@ -1,0 +1,723 @@
+#include "salespanel.h"
+
+#include "checkoutpanel.h"
+#include "datagrid.h"
+#include "funlib.h"
+#include "numberkeys.h"
+#include "recordset.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStockModuleOn = QStringLiteral("当前已系统已启用进销存功能模块!\r\n\r\n检查库存中[ ");
+const QString kStockFooter = QStringLiteral("\r\n\r\n--------------------------\r\n如确定需要销售,请从系统设置里取消<进销存模块功能>)");
+
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QFont largeFont(const QWidget *w)
+{
+    QFont f = w->font();
+    f.setPixelSize(20);
+    return f;
+}
+
+// A goods-text label of the goods information box.
+QLabel *dataText(QWidget *parent, const char *name)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->setStyleSheet(QStringLiteral("color:#003399;"));
+    return label;
+}
+
+QList<GridColumn> pickerColumns()
+{
+    const auto centred = Qt::AlignCenter;
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {
+        {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 89, centred, {}, GridColumn::Footer::None, {}, {}},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}, 190, left, {}, GridColumn::Footer::None, {}, {}},
+        {QStringLiteral("g_type"), QStringLiteral("货号"), {}, 70, centred, {}, GridColumn::Footer::None, {}, {}},
+        {QStringLiteral("g_color"), QStringLiteral("颜色"), {}, 70, centred, {}, GridColumn::Footer::None, {}, {}},
+        {QStringLiteral("g_style"), QStringLiteral("尺码"), {}, 70, centred, {}, GridColumn::Footer::None, {}, {}},
+        {QStringLiteral("g_key"), QStringLiteral("简码"), {}, 85, centred, {}, GridColumn::Footer::None, {}, {}},
+    };
+}
+
+QList<GridColumn> lineColumns()
+{
+    const QString goods = QStringLiteral("商品信息");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    using F = GridColumn::Footer;
+    return {
+        {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 60, left, {}, F::None, {}, {}},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称"), goods, 130, left, {}, F::None, {}, {}},
+        {QStringLiteral("g_type"), QStringLiteral("货号"), goods, 60, left, {}, F::None, {}, {}},
+        {QStringLiteral("g_color"), QStringLiteral("颜色"), goods, 60, left, {}, F::None, {}, {}},
+        {QStringLiteral("g_style"), QStringLiteral("尺码"), goods, 60, left, {}, F::None, {}, {}},
+        {QStringLiteral("s_amount"), QStringLiteral("销售数量"), {}, 34, right, {}, F::Sum, {}, {}},
+        {QStringLiteral("s_price"), QStringLiteral("单价"), {}, 59, right, {}, F::None, {}, {}},
+        {QStringLiteral("s_total"), QStringLiteral("小计"), {}, 81, right, {}, F::Sum, {}, {}},
+    };
+}
+
+QPushButton *billButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = named(new QPushButton(caption, parent), name);
+    QFont f = button->font();
+    f.setBold(true);
+    button->setFont(f);
+    button->setMinimumHeight(34);
+    return button;
+}
+
+} // namespace
+
+SalesPanel::SalesPanel(Shell &shell, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(shell)
+    , m_bills(shell.db)
+{
+    setObjectName(QStringLiteral("p1"));
+    ADOQuery3 = named(new RecordSet(shell.db, this), "ADOQuery3");
+    ADOQuery6 = named(new RecordSet(shell.db, this), "ADOQuery6");
+    buildControls();
+    wireEvents();
+}
+
+SalesPanel::~SalesPanel() = default;
+
+void SalesPanel::buildControls()
+{
+    // Goods lookup.
+    FlatGroupBox1 = named(new QGroupBox(QStringLiteral("请输入商品信息:"), this), "FlatGroupBox1");
+    Label1 = named(new QLabel(QStringLiteral("商品简码或条码:"), FlatGroupBox1), "Label1");
+    e1 = named(new QLineEdit(FlatGroupBox1), "e1");
+    e1->setFont(largeFont(e1));
+    yp1 = named(new QToolButton(FlatGroupBox1), "yp1");
+    yp1->setText(QStringLiteral(">>"));
+    yp1->setToolTip(QStringLiteral("查询商品信息"));
+    yp1->setFocusPolicy(Qt::NoFocus);
+    {
+        auto *box = new QGridLayout(FlatGroupBox1);
+        box->addWidget(Label1, 0, 0, 1, 2);
+        box->addWidget(e1, 1, 0);
+        box->addWidget(yp1, 1, 1);
+    }
+
+    // Current goods.
+    FlatGroupBox8 = named(new QGroupBox(QStringLiteral("商品信息"), this), "FlatGroupBox8");
+    Label15 = named(new QLabel(QStringLiteral("名称:"), FlatGroupBox8), "Label15");
+    DBText1 = dataText(FlatGroupBox8, "DBText1");
+    Label16 = named(new QLabel(QStringLiteral("货号:"), FlatGroupBox8), "Label16");
+    DBText2 = dataText(FlatGroupBox8, "DBText2");
+    Label42 = named(new QLabel(QStringLiteral("颜色:"), FlatGroupBox8), "Label42");
+    DBText3 = dataText(FlatGroupBox8, "DBText3");
+    Label43 = named(new QLabel(QStringLiteral("尺码:"), FlatGroupBox8), "Label43");
+    DBText4 = dataText(FlatGroupBox8, "DBText4");
+    fgb9 = named(new QGroupBox(QStringLiteral("库存数:"), FlatGroupBox8), "fgb9");
+    Label41 = named(new QLabel(QStringLiteral("0"), fgb9), "Label41");
+    Label41->setAlignment(Qt::AlignCenter);
+    Label41->setStyleSheet(QStringLiteral("color:blue; font-weight:bold; font-size:18px;"));
+    (new QVBoxLayout(fgb9))->addWidget(Label41);
+    {
+        auto *box = new QGridLayout(FlatGroupBox8);
+        box->addWidget(Label15, 0, 0);
+        box->addWidget(DBText1, 0, 1, 1, 2);
+        box->addWidget(Label16, 1, 0);
+        box->addWidget(DBText2, 1, 1);
+        box->addWidget(Label42, 2, 0);
+        box->addWidget(DBText3, 2, 1);
+        box->addWidget(Label43, 3, 0);
+        box->addWidget(DBText4, 3, 1);
+        box->addWidget(fgb9, 1, 2, 3, 1);
+        box->setColumnStretch(1, 1);
+    }
+
+    // Quantity and price.
+    FlatGroupBox2 = named(new QGroupBox(QStringLiteral("请输入数量及单价"), this), "FlatGroupBox2");
+    Label2 = named(new QLabel(QStringLiteral("数量:"), FlatGroupBox2), "Label2");
+    e2 = named(new QLineEdit(QStringLiteral("0"), FlatGroupBox2), "e2");
+    Label3 = named(new QLabel(QStringLiteral("价格:"), FlatGroupBox2), "Label3");
+    e3 = named(new QLineEdit(QStringLiteral("0"), FlatGroupBox2), "e3");
+    e2->setFont(largeFont(e2));
+    e3->setFont(largeFont(e3));
+    sp1 = named(new QPushButton(QStringLiteral("保存(&OK)"), FlatGroupBox2), "sp1");
+    sp2 = named(new QPushButton(QStringLiteral("重新输入(&C)"), FlatGroupBox2), "sp2");
+    sp1->setFocusPolicy(Qt::NoFocus);
+    sp2->setFocusPolicy(Qt::NoFocus);
+    Label27 = named(new QLabel(QStringLiteral("当前准备修改!"), FlatGroupBox2), "Label27");
+    Label27->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
+    Label27->hide();
+    {
+        auto *box = new QGridLayout(FlatGroupBox2);
+        box->addWidget(Label2, 0, 0);
+        box->addWidget(e2, 0, 1, 1, 2);
+        box->addWidget(Label3, 1, 0);
+        box->addWidget(e3, 1, 1, 1, 2);
+        box->addWidget(sp1, 2, 1);
+        box->addWidget(sp2, 2, 2);
+        box->addWidget(Label27, 3, 1, 1, 2);
+    }
+
+    // Bill total, bill buttons and held bills.
+    FlatGroupBox4 = named(new QGroupBox(QStringLiteral("当前销售信息"), this), "FlatGroupBox4");
+    FlatGroupBox4->setStyleSheet(QStringLiteral("QGroupBox#FlatGroupBox4 { background:#d8f0ee; }"));
+    Label5 = named(new QLabel(QStringLiteral("合计金额:"), FlatGroupBox4), "Label5");
+    Label6 = named(new QLabel(QStringLiteral("0"), FlatGroupBox4), "Label6");
+    Label6->setAlignment(Qt::AlignCenter);
+    Label6->setStyleSheet(QStringLiteral("color:red; font-weight:bold; font-size:30px;"));
+    {
+        auto *box = new QVBoxLayout(FlatGroupBox4);
+        box->addWidget(Label5);
+        box->addWidget(Label6, 1);
+    }
+    sp3 = billButton(this, "sp3", QStringLiteral("本单结帐(&F)"));
+    sp4 = billButton(this, "sp4", QStringLiteral("撤消本单(&N)"));
+    sp5 = billButton(this, "sp5", QStringLiteral("暂时挂单(&E)"));
+    for (QPushButton *b : {sp3, sp4, sp5}) {
+        b->setEnabled(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    tpg1 = named(new QGroupBox(QStringLiteral("当前挂单记录"), this), "tpg1");
+    lb1 = named(new QListWidget(tpg1), "lb1");
+    (new QVBoxLayout(tpg1))->addWidget(lb1);
+    tpg1->setFixedWidth(170);
+    tpg1->hide();
+
+    fgb6 = named(new QGroupBox(QStringLiteral("当前没有帐单在销售..."), this), "fgb6");
+    DBGridEh5 = named(new DataGrid(fgb6), "DBGridEh5");
+    DBGridEh5->setColumns(lineColumns());
+    DBGridEh5->setRowHeight(25);
+    DBGridEh5->setRecordSet(ADOQuery6);
+    (new QVBoxLayout(fgb6))->addWidget(DBGridEh5);
+
+    Label37 = named(new QLabel(QStringLiteral("当前时间:"), this), "Label37");
+    Label38 = named(new QLabel(this), "Label38");
+    Label26 = named(new QLabel(QStringLiteral("注意:当前未结帐帐单将在系统关闭后自动清除!"), this), "Label26");
+    Label26->setStyleSheet(QStringLiteral("color:#b00000;"));
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(FlatGroupBox1);
+    left->addWidget(FlatGroupBox8);
+    left->addWidget(FlatGroupBox2);
+    left->addStretch(1);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(sp3);
+    buttons->addWidget(sp4);
+    buttons->addWidget(sp5);
+    auto *top = new QHBoxLayout;
+    top->addWidget(FlatGroupBox4, 1);
+    top->addLayout(buttons);
+    top->addWidget(tpg1);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(top);
+    right->addWidget(fgb6, 1);
+
+    auto *columns = new QHBoxLayout;
+    auto *leftHolder = new QWidget(this);
+    leftHolder->setLayout(left);
+    leftHolder->setFixedWidth(280);
+    left->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(leftHolder);
+    columns->addLayout(right, 1);
+
+    auto *status = new QHBoxLayout;
+    status->addWidget(Label37);
+    status->addWidget(Label38);
+    status->addStretch(1);
+    status->addWidget(Label26);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 4, 6, 4);
+    page->addLayout(columns, 1);
+    page->addLayout(status);
+
+    // The goods picker covers the whole panel when shown.
+    gb7 = named(new QGroupBox(QStringLiteral("商品选择"), this), "gb7");
+    gb7->setAutoFillBackground(true);
+    Label14 = named(new QLabel(QStringLiteral("名称/简码/条码:"), gb7), "Label14");
+    e8 = named(new QLineEdit(gb7), "e8");
+    e8->setFont(largeFont(e8));
+    pp1 = named(new QPushButton(QStringLiteral("查询"), gb7), "pp1");
+    pp2 = named(new QPushButton(QStringLiteral("确定"), gb7), "pp2");
+    DBGridEh2 = named(new DataGrid(gb7), "DBGridEh2");
+    DBGridEh2->setColumns(pickerColumns());
+    DBGridEh2->setRowHeight(30);
+    DBGridEh2->setTitleHeight(35);
+    DBGridEh2->setRecordSet(ADOQuery3);
+    {
+        auto *search = new QHBoxLayout;
+        search->addWidget(Label14);
+        search->addWidget(e8, 1);
+        search->addWidget(pp1);
+        search->addWidget(pp2);
+        auto *box = new QVBoxLayout(gb7);
+        box->addLayout(search);
+        box->addWidget(DBGridEh2, 1);
+    }
+    gb7->hide();
+}
+
+void SalesPanel::wireEvents()
+{
+    connect(e1, &QLineEdit::textChanged, this, [this] { e8->setText(e1->text().trimmed()); });
+    connect(e1, &QLineEdit::returnPressed, this, [this] {
+        if (!e1->text().trimmed().isEmpty())
+            yp1Click();
+    });
+    connect(yp1, &QToolButton::clicked, this, &SalesPanel::yp1Click);
+    connect(e8, &QLineEdit::returnPressed, this, &SalesPanel::pp1Click);
+    connect(pp1, &QPushButton::clicked, this, &SalesPanel::pp1Click);
+    connect(pp2, &QPushButton::clicked, this, &SalesPanel::pp2Click);
+    const auto choose = [this] {
+        e2->setFocus();
+        pp2Click();
+    };
+    connect(DBGridEh2, &DataGrid::rowDoubleClicked, this, choose);
+    connect(DBGridEh2, &DataGrid::enterPressed, this, choose);
+
+    connect(ADOQuery3, &RecordSet::currentChanged, this, &SalesPanel::DataSource2DataChange);
+    connect(ADOQuery3, &RecordSet::aboutToClose, this, [this] { Label41->setText(QStringLiteral("0")); });
+
+    NumberKeys::attach(e2, [this](QKeyEvent *key) { return e2Key(key); });
+    NumberKeys::attach(e3, [this](QKeyEvent *key) { return e3Key(key); });
+    connect(e2, &QLineEdit::textChanged, this, [this] { Button1Click(e2); });
+    connect(e3, &QLineEdit::textChanged, this, [this] { Button1Click(e3); });
+    connect(e3, &QLineEdit::editingFinished, this, [this] {
+        if (!e3->hasFocus())
+            Button1Click(e3);
+    });
+
+    connect(sp1, &QPushButton::clicked, this, &SalesPanel::sp1Click);
+    connect(sp2, &QPushButton::clicked, this, &SalesPanel::sp2Click);
+    connect(sp3, &QPushButton::clicked, this, &SalesPanel::sp3Click);
+    connect(sp4, &QPushButton::clicked, this, &SalesPanel::sp4Click);
+    connect(sp5, &QPushButton::clicked, this, &SalesPanel::sp5Click);
+    connect(lb1, &QListWidget::itemDoubleClicked, this, &SalesPanel::lb1DblClick);
+    connect(DBGridEh5, &DataGrid::rowDoubleClicked, this, &SalesPanel::DBGridEh5DblClick);
+    connect(DBGridEh5, &DataGrid::deletePressed, this, &SalesPanel::DBGridEh5DeleteKey);
+    connect(ADOQuery6, &RecordSet::currentChanged, this, &SalesPanel::DataSource5DataChange);
+}
+
+void SalesPanel::run(const std::function<void()> &handler)
+{
+    runHandler(m_shell.prompter, handler);
+}
+
+QString SalesPanel::totalText() const
+{
+    return Label6->text();
+}
+
+void SalesPanel::focusCode()
+{
+    e1->setFocus();
+}
+
+void SalesPanel::enterPanel()
+{
+    gb7->lower();
+    gb7->hide();
+    Label41->setText(QStringLiteral("0"));
+    fgb9->setVisible(m_shell.options.admin);
+    Button4Click();
+}
+
+void SalesPanel::tick(const QString &clockText)
+{
+    tpg1->setVisible(lb1->count() > 0);
+    Label38->setText(clockText);
+}
+
+// ---- goods lookup -----------------------------------------------------
+
+void SalesPanel::openGoodsQuery(const QString &sql, const Params &params)
+{
+    closeGoodsQuery();
+    ADOQuery3->setQuery(sql, params);
+    ADOQuery3->open();
+}
+
+void SalesPanel::closeGoodsQuery()
+{
+    ADOQuery3->close();
+}
+
+void SalesPanel::yp1Click()
+{
+    run([this] {
+        const QString pattern = sales_sql::containsPattern(e1->text().trimmed());
+        openGoodsQuery(sales_sql::codeSearch(), {pattern, pattern, pattern});
+        if (ADOQuery3->count() == 0) {
+            m_shell.prompter.message(QStringLiteral("代码[ ") + e1->text() + QStringLiteral(" ]不存在!"));
+        } else if (ADOQuery3->count() == 1) {
+            e2->setFocus();
+            if (m_shell.priceAutoFill)
+                e3->setText(fun_lib::float_text(ADOQuery3->value(QStringLiteral("s_price")).toDouble()));
+        } else {
+            gb7->setGeometry(rect());
+            gb7->show();
+            gb7->raise();
+            DBGridEh2->view()->setFocus();
+        }
+    });
+}
+
+void SalesPanel::pp1Click()
+{
+    const QString text = e8->text().trimmed();
+    if (text.isEmpty())
+        return;
+    run([this, text] {
+        const QString pattern = sales_sql::containsPattern(text);
+        openGoodsQuery(sales_sql::pickerSearch(), {pattern, pattern, pattern, pattern});
+    });
+}
+
+void SalesPanel::pp2Click()
+{
+    gb7->lower();
+    if (m_shell.priceAutoFill)
+        e3->setText(has_records(ADOQuery3)
+                        ? fun_lib::float_text(ADOQuery3->value(QStringLiteral("s_price")).toDouble())
+                        : QString());
+    gb7->hide();
+}
+
+void SalesPanel::showGoodsInfo()
+{
+    const bool any = has_records(ADOQuery3);
+    const auto text = [&](const char *field) {
+        return any ? ADOQuery3->value(QString::fromLatin1(field)).toString() : QString();
+    };
+    DBText1->setText(text("g_name"));
+    DBText2->setText(text("g_type"));
+    DBText3->setText(text("g_color"));
+    DBText4->setText(text("g_style"));
+}
+
+void SalesPanel::DataSource2DataChange()
+{
+    showGoodsInfo();
+    if (!has_records(ADOQuery3) || !m_shell.options.admin)
+        return;
+    run([this] {
+        const auto stock = m_bills.stockOf(ADOQuery3->value(QStringLiteral("g_id")).toLongLong());
+        Label41->setText(stock ? fun_lib::float_text(*stock) : QStringLiteral("0"));
+    });
+}
+
+// ---- quantity and price -----------------------------------------------
+
+bool SalesPanel::e2Key(QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+        e1->setFocus();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e3->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SalesPanel::e3Key(QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+        e2->setFocus();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        sp1Click();
+        return true;
+    default:
+        break;
+    }
+    if (key->text().isEmpty() || m_shell.options.can_modidy || !has_records(ADOQuery3))
+        return false;
+    bool locked = false;
+    run([&] { locked = ADOQuery3->value(QStringLiteral("s_price")).toDouble() != 0; });
+    if (locked)
+        m_shell.prompter.message(QStringLiteral("当前限制更改单价"));
+    return locked;
+}
+
+void SalesPanel::Button1Click(QLineEdit *changed)
+{
+    const auto normalise = [](QLineEdit *edit) {
+        if (!fun_lib::is_number(edit->text().trimmed()))
+            edit->setText(QStringLiteral("0"));
+    };
+    run([&] {
+        normalise(changed);
+        normalise(e2);
+        normalise(e3);
+        const double amount = fun_lib::str_to_float(e2->text()) * fun_lib::str_to_float(e3->text());
+        Label6->setText(m_shell.amountText(amount, Label6->text()));
+    });
+}
+
+void SalesPanel::sp1Click()
+{
+    run([this] {
+        if (!has_records(ADOQuery3)) {
+            m_shell.prompter.message(QStringLiteral("请选择商品名称.."));
+            e1->selectAll();
+            e1->setFocus();
+            return;
+        }
+        const double amount = fun_lib::str_to_float(e2->text());
+        if (amount == 0) {
+            m_shell.prompter.message(QStringLiteral("请输入出售数量,不能为0!"));
+            e2->selectAll();
+            e2->setFocus();
+            return;
+        }
+        const qint64 goodsId = ADOQuery3->value(QStringLiteral("g_id")).toLongLong();
+        if (m_shell.options.admin && !m_shell.options.overflow_store) {
+            const QString name = ADOQuery3->value(QStringLiteral("g_name")).toString();
+            const auto stock = m_bills.stockOf(goodsId);
+            if (!stock) {
+                m_shell.prompter.message(kStockModuleOn + name + QStringLiteral(" ]不存在,本次销售强制取消...")
+                                         + kStockFooter);
+                return;
+            }
+            if (amount > *stock) {
+                m_shell.prompter.message(kStockModuleOn + name + QStringLiteral(" ]库存数为:")
+                                         + fun_lib::float_text(*stock)
+                                         + QStringLiteral("件,本次销售取消,请修改数量...") + kStockFooter);
+                e2->setFocus();
+                return;
+            }
+        }
+        const double price = fun_lib::str_to_float(e3->text());
+        if (m_shell.newLineMode && m_shell.billNumber.isEmpty())
+            m_shell.billNumber = m_shell.newBillNumber();
+
+        BillService::Line line;
+        line.billNumber = m_shell.billNumber;
+        line.goodsId = goodsId;
+        line.amount = amount;
+        line.price = price;
+        line.saleToOne = m_shell.options.sale_to_one;
+        line.now = m_shell.nowText();
+        if (!m_shell.newLineMode)
+            line.changeLineId = m_lineUnderChange;
+        m_bills.saveLine(line);
+
+        m_shell.newLineMode = true;
+        m_lineUnderChange.reset();
+        reopen_keep_pos(ADOQuery6);
+        sp2Click();
+        Button5Click();
+    });
+}
+
+void SalesPanel::sp2Click()
+{
+    run([this] {
+        closeGoodsQuery();
+        if (m_shell.newLineMode) {
+            e1->clear();
+            e2->setText(QStringLiteral("0"));
+            e3->setText(QStringLiteral("0"));
+            if (m_checkout)
+                m_checkout->resetInputs();
+            Button5Click();
+            e1->setFocus();
+            Label27->hide();
+        } else if (has_records(ADOQuery6)) {
+            m_lineUnderChange = ADOQuery6->value(QStringLiteral("s_id")).toLongLong();
+            openGoodsQuery(sales_sql::goodsById(), {ADOQuery6->value(QStringLiteral("g_id"))});
+            e2->setText(fun_lib::float_text(ADOQuery6->value(QStringLiteral("s_amount")).toDouble()));
+            e3->setText(fun_lib::float_text(ADOQuery6->value(QStringLiteral("s_price")).toDouble()));
+            Label27->show();
+            e2->setFocus();
+        }
+    });
+}
+
+// ---- the bill -----------------------------------------------------------
+
+void SalesPanel::reloadLines()
+{
+    ADOQuery6->close();
+    ADOQuery6->setQuery(sales_sql::billLines(), {m_shell.billNumber});
+    ADOQuery6->open();
+}
+
+void SalesPanel::Button4Click()
+{
+    run([this] {
+        if (m_shell.billNumber.isEmpty())
+            m_shell.billNumber = m_shell.newBillNumber();
+        reloadLines();
+        sp2Click();
+    });
+}
+
+void SalesPanel::Button5Click()
+{
+    run([this] {
+        const bool any = has_records(ADOQuery6);
+        sp3->setEnabled(any);
+        sp4->setEnabled(any);
+        sp5->setEnabled(any);
+        if (!any) {
+            Label6->setText(QStringLiteral("0"));
+            return;
+        }
+        const auto total = m_bills.billTotal(ADOQuery6->value(QStringLiteral("ck_no")).toString());
+        Label6->setText(total ? m_shell.amountText(*total, Label6->text()) : QStringLiteral("0"));
+    });
+}
+
+void SalesPanel::DataSource5DataChange()
+{
+    if (has_records(ADOQuery6)) {
+        Button5Click();
+        run([this] {
+            const QString bill = ADOQuery6->value(QStringLiteral("ck_no")).toString();
+            sp4->setToolTip(QStringLiteral("撤消帐单:[ ") + bill + QStringLiteral(" ]"));
+            fgb6->setTitle(QStringLiteral("当前帐单:[ ") + bill + QStringLiteral(" ]正在进行中的销售清单"));
+        });
+    } else {
+        sp3->setEnabled(false);
+        sp4->setEnabled(false);
+        sp5->setEnabled(false);
+        fgb6->setTitle(QStringLiteral("当前没有帐单在销售..."));
+    }
+}
+
+void SalesPanel::DBGridEh5DblClick()
+{
+    if (!has_records(ADOQuery6))
+        return;
+    m_shell.newLineMode = false;
+    sp2Click();
+}
+
+void SalesPanel::DBGridEh5DeleteKey()
+{
+    if (!has_records(ADOQuery6))
+        return;
+    run([this] {
+        const auto text = [this](const char *field) { return ADOQuery6->value(QString::fromLatin1(field)).toString(); };
+        const QString question = QStringLiteral("确定撤消[") + text("g_name") + u'(' + text("c_name")
+            + QStringLiteral("\r\n货号:") + text("g_type") + QStringLiteral(",颜色:") + text("g_color")
+            + QStringLiteral("\r\n尺码为:") + text("g_style") + QStringLiteral("吗?\r\n\r\n")
+            + QStringLiteral("提示:撤消后将不可恢复,只能重新输入..");
+        if (!m_shell.prompter.askYesNo(QStringLiteral("撤消商品提示"), question))
+            return;
+        m_bills.deleteLine(ADOQuery6->value(QStringLiteral("s_id")).toLongLong());
+        reopen_keep_pos(ADOQuery6);
+        Button5Click();
+    });
+}
+
+void SalesPanel::sp3Click()
+{
+    if (!has_records(ADOQuery6) || !m_checkout)
+        return;
+    Button5Click();
+    emit checkoutOpening();
+    m_checkout->open(Label6->text());
+}
+
+void SalesPanel::sp4Click()
+{
+    if (!has_records(ADOQuery6))
+        return;
+    const QString question = QStringLiteral("确定撤消[") + m_shell.billNumber + QStringLiteral("]吗?\r\n\r\n")
+        + QStringLiteral("提示:撤消后将删除该帐单..");
+    if (!m_shell.prompter.askYesNo(QStringLiteral("撤消帐单提示"), question))
+        return;
+    run([this] {
+        Button3Click();
+        m_bills.cancelBill(m_shell.billNumber);
+        m_shell.newLineMode = true;
+        m_lineUnderChange.reset();
+        m_shell.billNumber.clear();
+        Button4Click();
+    });
+}
+
+void SalesPanel::sp5Click()
+{
+    if (!has_records(ADOQuery6))
+        return;
+    if (lb1->findItems(m_shell.billNumber, Qt::MatchExactly).isEmpty())
+        lb1->addItem(m_shell.billNumber);
+    tpg1->show();
+    m_shell.newLineMode = true;
+    m_lineUnderChange.reset();
+    m_shell.billNumber.clear();
+    Button4Click();
+}
+
+void SalesPanel::Button3Click()
+{
+    if (!has_records(ADOQuery6))
+        return;
+    for (int i = 0; i < lb1->count(); ++i) {
+        lb1->setCurrentRow(i);
+        if (lb1->item(i)->text() == m_shell.billNumber) {
+            delete lb1->takeItem(i);
+            return;
+        }
+    }
+}
+
+void SalesPanel::lb1DblClick()
+{
+    if (lb1->count() == 0 || !lb1->currentItem())
+        return;
+    if (!m_shell.newLineMode && has_records(ADOQuery6)
+        && m_shell.prompter.askYesNo(QStringLiteral("准备转换帐单提示"),
+                                     QStringLiteral("当前记录正在修改,是否需要保存,再转换帐单?")))
+        sp1Click();
+    const QString target = lb1->currentItem()->text();
+    // A bill with lines that is not held yet goes into the list, so that
+    // switching away never strands it.
+    if (has_records(ADOQuery6) && !m_shell.billNumber.isEmpty() && m_shell.billNumber != target
+        && lb1->findItems(m_shell.billNumber, Qt::MatchExactly).isEmpty())
+        lb1->addItem(m_shell.billNumber);
+    m_shell.newLineMode = true;
+    m_lineUnderChange.reset();
+    m_shell.billNumber = target;
+    run([this] { reloadLines(); });
+}
+
+void SalesPanel::afterCheckout()
+{
+    closeGoodsQuery();
+    m_shell.newLineMode = true;
+    m_lineUnderChange.reset();
+    Button3Click();
+    m_shell.billNumber.clear();
+    Button4Click();
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The sales panel p1: goods lookup, the picker, quantity and price entry,
+// the lines of the current bill, held bills and the hand-over to checkout.
+
+#include "billservice.h"
+#include "shell.h"
+
+#include <QWidget>
+#include <optional>
+
+class CheckoutPanel;
+class DataGrid;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class RecordSet;
+
+class SalesPanel : public QWidget {
+    Q_OBJECT
+public:
+    SalesPanel(Shell &shell, QWidget *parent = nullptr);
+    ~SalesPanel() override;
+
+    void setCheckoutPanel(CheckoutPanel *checkout) { m_checkout = checkout; }
+
+    // What showing the sales panel does after it is brought to the front.
+    void enterPanel();
+    // The clock and the held-bills box, run by the main window's timer.
+    void tick(const QString &clockText);
+
+    RecordSet *goodsQuery() const { return ADOQuery3; }
+    RecordSet *linesQuery() const { return ADOQuery6; }
+    QString totalText() const;
+    // The line under change, while in change mode.
+    std::optional<qint64> lineUnderChange() const { return m_lineUnderChange; }
+
+    // After a checkout committed: forget the goods, drop the bill from the
+    // held list and start the next bill.
+    void afterCheckout();
+    void focusCode();
+
+    // Handlers, named after their controls.
+    void yp1Click();
+    void pp1Click();
+    void pp2Click();
+    void sp1Click();
+    void sp2Click();
+    void sp3Click();
+    void sp4Click();
+    void sp5Click();
+    void lb1DblClick();
+    void Button1Click(QLineEdit *changed);
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void DBGridEh5DblClick();
+    void DBGridEh5DeleteKey();
+    void DataSource5DataChange();
+    void DataSource2DataChange();
+
+signals:
+    // sp3 asks the window to put the checkout panel in front.
+    void checkoutOpening();
+
+private:
+    void buildControls();
+    void wireEvents();
+    void showGoodsInfo();
+    void closeGoodsQuery();
+    void openGoodsQuery(const QString &sql, const Params &params);
+    bool e2Key(QKeyEvent *key);
+    bool e3Key(QKeyEvent *key);
+    void run(const std::function<void()> &handler);
+    void reloadLines();
+
+    Shell &m_shell;
+    BillService m_bills;
+    CheckoutPanel *m_checkout = nullptr;
+    std::optional<qint64> m_lineUnderChange;
+
+public:
+    // Controls keep the names the cashier's screens are known by.
+    RecordSet *ADOQuery3 = nullptr;   // goods of the last search; current row = current goods
+    RecordSet *ADOQuery6 = nullptr;   // lines of the current bill
+
+    QGroupBox *FlatGroupBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *e1 = nullptr;          // code field
+    QToolButton *yp1 = nullptr;       // code search
+    QGroupBox *FlatGroupBox8 = nullptr;
+    QLabel *Label15 = nullptr, *DBText1 = nullptr; // name
+    QLabel *Label16 = nullptr, *DBText2 = nullptr; // article number
+    QLabel *Label42 = nullptr, *DBText3 = nullptr; // colour
+    QLabel *Label43 = nullptr, *DBText4 = nullptr; // size
+    QGroupBox *fgb9 = nullptr;        // stock box
+    QLabel *Label41 = nullptr;        // stock on hand
+
+    QGroupBox *gb7 = nullptr;         // goods picker
+    QLabel *Label14 = nullptr;
+    QLineEdit *e8 = nullptr;          // picker search
+    QPushButton *pp1 = nullptr;       // picker search button
+    QPushButton *pp2 = nullptr;       // picker confirm
+    DataGrid *DBGridEh2 = nullptr;    // picker grid
+
+    QGroupBox *FlatGroupBox2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *e2 = nullptr;          // quantity
+    QLabel *Label3 = nullptr;
+    QLineEdit *e3 = nullptr;          // unit price
+    QPushButton *sp1 = nullptr;       // save the line
+    QPushButton *sp2 = nullptr;       // enter again
+    QLabel *Label27 = nullptr;        // change-mode notice
+    QGroupBox *fgb6 = nullptr;        // frame of the lines grid
+    DataGrid *DBGridEh5 = nullptr;    // lines of the bill
+    QGroupBox *FlatGroupBox4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;         // bill total or line preview
+    QPushButton *sp3 = nullptr;       // settle
+    QPushButton *sp4 = nullptr;       // cancel the bill
+    QPushButton *sp5 = nullptr;       // hold the bill
+    QGroupBox *tpg1 = nullptr;        // held bills box
+    QListWidget *lb1 = nullptr;       // held bills
+    QLabel *Label37 = nullptr;
+    QLabel *Label38 = nullptr;        // clock
+    QLabel *Label26 = nullptr;        // notice about unsettled bills
+};

@@ -1,0 +1,236 @@
+#include "mainwindow.h"
+
+#include "checkoutpanel.h"
+#include "salespanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBarHeight = 129;
+constexpr int kButtonWidth = 145;
+constexpr int kButtonHeight = 89;
+constexpr int kButtonTop = 24;
+
+QPushButton *navButton(QWidget *bar, const char *name, const QString &caption, int left)
+{
+    auto *button = new QPushButton(caption, bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// A work panel that is still to be filled, with its button back to sales.
+QWidget *plainPanel(const char *name, const char *backName, QPushButton **back)
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QString::fromLatin1(name));
+    *back = new QPushButton(QStringLiteral("返回销售"), panel);
+    (*back)->setObjectName(QString::fromLatin1(backName));
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(*back, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addStretch(1);
+    return panel;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Shell &shell, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(shell)
+{
+    setObjectName(QStringLiteral("Form2"));
+    // Bill number, entry mode and price auto-fill start fresh every run.
+    m_shell.billNumber.clear();
+    m_shell.newLineMode = true;
+    m_shell.priceAutoFill = false;
+    QApplication::setApplicationDisplayName(QString());
+    qApp->setApplicationName(m_shell.appTitle());
+
+    setFixedSize(889, 639);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 889, kBarHeight);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(Panel1->rect());
+    Image1->setScaledContents(true);
+
+    mp1 = navButton(Panel1, "mp1", QStringLiteral("商品销售"), 0);
+    mp2 = navButton(Panel1, "mp2", QStringLiteral("历史查询"), 144);
+    mp3 = navButton(Panel1, "mp3", QStringLiteral("销售汇总"), 288);
+    mp4 = navButton(Panel1, "mp4", QStringLiteral("系统设置"), 432);
+    mp6 = navButton(Panel1, "mp6", QStringLiteral("库存操作"), 0);
+    mp5 = navButton(Panel1, "mp5", QStringLiteral("退出系统"), 0);
+    Panel1->setStyleSheet(QStringLiteral(
+        "QPushButton { color:white; font-size:18px; font-weight:bold; border:none; background:transparent; }"
+        "QPushButton:hover { background:rgba(255,255,255,40); border-radius:6px; }"
+        "QPushButton:pressed { background:rgba(0,0,0,40); }"));
+
+    panels = new QStackedWidget(this);
+    panels->setObjectName(QStringLiteral("panels"));
+    panels->setGeometry(0, kBarHeight, 889, 639 - kBarHeight);
+    p1 = new SalesPanel(m_shell);
+    p6 = new CheckoutPanel(m_shell, *p1);
+    p1->setCheckoutPanel(p6);
+    p2 = plainPanel("p2", "hp2", &hp2);
+    p5 = plainPanel("p5", "FlatSpeedButton2", &FlatSpeedButton2);
+    for (QWidget *panel : {static_cast<QWidget *>(p1), p2, p5, static_cast<QWidget *>(p6)})
+        panels->addWidget(panel);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+
+    connect(mp1, &QPushButton::clicked, this, &MainWindow::mp1Click);
+    connect(mp2, &QPushButton::clicked, this, &MainWindow::mp2Click);
+    connect(mp3, &QPushButton::clicked, this, &MainWindow::mp3Click);
+    connect(mp4, &QPushButton::clicked, this, &MainWindow::mp4Click);
+    connect(mp5, &QPushButton::clicked, this, &MainWindow::mp5Click);
+    connect(mp6, &QPushButton::clicked, this, &MainWindow::mp6Click);
+    connect(hp2, &QPushButton::clicked, this, &MainWindow::mp1Click);
+    connect(FlatSpeedButton2, &QPushButton::clicked, this, &MainWindow::mp1Click);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+    connect(p1, &SalesPanel::checkoutOpening, this, &MainWindow::showCheckout);
+    connect(p6, &CheckoutPanel::closing, this, &MainWindow::leaveCheckout);
+
+    QImageReader banner(m_shell.programFolder + QStringLiteral("skin/b3.jpg"));
+    const QImage image = banner.read();
+    if (image.isNull())
+        m_shell.prompter.error(banner.fileName() + QStringLiteral(": ") + banner.errorString());
+    else
+        Image1->setPixmap(QPixmap::fromImage(image));
+    arrangeNavigation();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::arrangeNavigation()
+{
+    const int step = mp4->width();
+    if (m_shell.options.admin) {
+        mp6->show();
+        mp6->move(mp4->x() + step, kButtonTop);
+        mp5->move(mp4->x() + 2 * step, kButtonTop);
+    } else {
+        mp6->hide();
+        mp5->move(mp4->x() + step, kButtonTop);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void MainWindow::FormShow()
+{
+    runHandler(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
+    mp1Click();
+    Timer1Timer();
+    Timer1->start();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    runHandler(m_shell.prompter, [this] { deleteOpenLines(m_shell.db); });
+    event->accept();
+}
+
+void MainWindow::Timer1Timer()
+{
+    p1->tick(m_shell.clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+QWidget *MainWindow::frontPanel() const
+{
+    return panels->currentWidget();
+}
+
+void MainWindow::mp1Click()
+{
+    setWindowTitle(QStringLiteral("商品销售"));
+    panels->setCurrentWidget(p1);
+    p1->enterPanel();
+}
+
+void MainWindow::mp2Click()
+{
+    setWindowTitle(QStringLiteral("历史销售查询"));
+    panels->setCurrentWidget(p2);
+}
+
+void MainWindow::mp3Click()
+{
+    setWindowTitle(QStringLiteral("历史销售汇总"));
+    panels->setCurrentWidget(p5);
+}
+
+QWidget *MainWindow::openModalWindow(const QString &caption)
+{
+    auto *window = new QWidget(this, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setWindowTitle(caption);
+    auto *pages = new QTabWidget(window);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    (new QVBoxLayout(window))->addWidget(pages);
+    window->resize(760, 520);
+    if (pages->count() > 0)
+        pages->setCurrentIndex(0);
+    window->show();
+    m_openWindow = window;
+    return window;
+}
+
+QWidget *MainWindow::openWindow() const
+{
+    return m_openWindow.data();
+}
+
+void MainWindow::mp4Click()
+{
+    openModalWindow(QStringLiteral("系统设置"))->setObjectName(QStringLiteral("Form3"));
+}
+
+void MainWindow::mp6Click()
+{
+    openModalWindow(QStringLiteral("库存操作"))->setObjectName(QStringLiteral("Form4"));
+}
+
+void MainWindow::mp5Click()
+{
+    close();
+}
+
+void MainWindow::showCheckout()
+{
+    panels->setCurrentWidget(p6);
+    Panel1->hide();
+}
+
+void MainWindow::leaveCheckout()
+{
+    Panel1->show();
+    panels->setCurrentWidget(p1);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The main window TForm2: the banner with the navigation bar and the work
+// panels below it (sales, bill history, sales summary, checkout).
+
+#include "shell.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CheckoutPanel;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class SalesPanel;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // FormCreate: takes the run's shell (options already read) and lays out
+    // the window; the banner comes from the program folder.
+    explicit MainWindow(Shell &shell, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Navigation handlers.
+    void mp1Click();
+    void mp2Click();
+    void mp3Click();
+    void mp4Click();
+    void mp5Click();
+    void mp6Click();
+
+    // The panel in front.
+    QWidget *frontPanel() const;
+    SalesPanel *salesPanel() const { return p1; }
+    CheckoutPanel *checkoutPanel() const { return p6; }
+    // The modal window opened last by mp4 or mp6, while it is open.
+    QWidget *openWindow() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormShow();
+    void Timer1Timer();
+    void arrangeNavigation();
+    void showCheckout();
+    void leaveCheckout();
+    QWidget *openModalWindow(const QString &caption);
+
+    Shell &m_shell;
+    bool m_shown = false;
+    QPointer<QWidget> m_openWindow;
+
+public:
+    QWidget *Panel1 = nullptr;        // navigation bar
+    QLabel *Image1 = nullptr;         // banner
+    QPushButton *mp1 = nullptr;       // goods sales
+    QPushButton *mp2 = nullptr;       // history query
+    QPushButton *mp3 = nullptr;       // sales summary
+    QPushButton *mp4 = nullptr;       // system settings
+    QPushButton *mp6 = nullptr;       // stock operations
+    QPushButton *mp5 = nullptr;       // exit
+    QStackedWidget *panels = nullptr; // the work panels on top of each other
+    SalesPanel *p1 = nullptr;
+    QWidget *p2 = nullptr;            // bill history
+    QWidget *p5 = nullptr;            // sales summary
+    CheckoutPanel *p6 = nullptr;
+    QPushButton *hp2 = nullptr;       // back to sales from the history
+    QPushButton *FlatSpeedButton2 = nullptr; // back to sales from the summary
+    QTimer *Timer1 = nullptr;
+};

@@ -1,0 +1,285 @@
+// The database layer: a new file's schema and fixed rows, bound values,
+// the transaction guard and the record sets the grids and handlers use.
+
+#include "database.h"
+#include "recordset.h"
+#include "testsupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+class DataTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newFileHasSchemaAndFixedRows();
+    void existingFileIsKept();
+    void connectionSettings();
+    void nameOnlyGoodsDropOutOfJoins();
+    void quotesAndPercentAreJustCharacters();
+    void errorsCarryTheEngineMessage();
+    void transactionRollsBackUnlessCommitted();
+    void scriptSplitting_data();
+    void scriptSplitting();
+    void recordSetSnapshotAndCurrentRow();
+    void recordSetSharedColumnReadsFirstTable();
+    void hasRecordsOfClosedSet();
+    void reopenKeepsPosition();
+    void reopenAfterLastRowDeleted();
+    void clientSortKeepsCurrentRecord();
+    void modelContract();
+
+private:
+    static void fillFive(TestShop &shop)
+    {
+        for (int i = 1; i <= 5; ++i)
+            shop.db().execute("insert into saler_name(s_name) values(?)", {QStringLiteral("人%1").arg(i)});
+    }
+};
+
+void DataTest::newFileHasSchemaAndFixedRows()
+{
+    TestShop shop;
+    Database &db = shop.db();
+    QCOMPARE(db.userVersion(), 1);
+    QCOMPARE(db.scalar("select c_name from class_info where c_id=0").toString(), QStringLiteral("无品牌"));
+    const QSqlRecord walkIn = db.firstRow("select v_num,c_name,is_ok from vip_info where vip_id=0");
+    QCOMPARE(walkIn.value(0).toString(), QString());
+    QCOMPARE(walkIn.value(1).toString(), QStringLiteral("散客"));
+    QCOMPARE(walkIn.value(2).toInt(), 0);
+    // The next card number after the fixed row is 1.
+    QCOMPARE(db.scalar("select max(vip_id)+1 from vip_info").toInt(), 1);
+    // Sizes come in garment order.
+    QStringList sizes;
+    for (const QSqlRecord &r : db.rows("select s_name from size_info order by size_id limit 5"))
+        sizes << r.value(0).toString();
+    QCOMPARE(sizes, QStringList({"XS", "S", "M", "L", "XL"}));
+    // Booleans left unset read false.
+    db.execute("insert into saled_info(ck_no) values('1')");
+    QCOMPARE(db.scalar("select is_ok from saled_info").toInt(), 0);
+    // Start-up enabling never picks the fixed card (its state is empty).
+    QCOMPARE(db.scalar("select count(*) from vip_info where is_ok=0 and v_static not in('注销','遗失会员卡')").toInt(), 0);
+}
+
+void DataTest::existingFileIsKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saldate.db");
+    {
+        Database db(path);
+        db.execute("insert into saler_name(s_name) values('张敏')");
+    }
+    Database again(path);
+    QCOMPARE(again.scalar("select count(*) from saler_name").toInt(), 1);
+    QCOMPARE(again.scalar("select count(*) from class_info").toInt(), 1);
+}
+
+void DataTest::connectionSettings()
+{
+    TestShop shop;
+    QCOMPARE(shop.db().scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+    QCOMPARE(shop.db().scalar("PRAGMA synchronous").toInt(), 2); // FULL
+    QVERIFY(shop.db().scalar("PRAGMA busy_timeout").toInt() > 0);
+}
+
+void DataTest::nameOnlyGoodsDropOutOfJoins()
+{
+    TestShop shop;
+    Database &db = shop.db();
+    db.execute("insert into goods_info(g_name,g_key) values('男士衬衫','NSCS')");
+    shop.addGoods("男士衬衫", "NSCS", 0, "A1", "白", "L", 99, "");
+    const auto rows = db.rows("select g_type,c_name from goods_info a,class_info b where a.c_id=b.c_id");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value(1).toString(), QStringLiteral("无品牌"));
+}
+
+void DataTest::quotesAndPercentAreJustCharacters()
+{
+    TestShop shop;
+    Database &db = shop.db();
+    db.execute("insert into saler_name(s_name) values(?)", {QStringLiteral("O'Neil")});
+    db.execute("insert into saler_name(s_name) values(?)", {QStringLiteral("50% off")});
+    QCOMPARE(db.scalar("select count(*) from saler_name where s_name=?", {QStringLiteral("O'Neil")}).toInt(), 1);
+    QCOMPARE(db.scalar("select s_name from saler_name where s_name like ? escape '\\'", {QStringLiteral("%\\%%")})
+                 .toString(),
+             QStringLiteral("50% off"));
+}
+
+void DataTest::errorsCarryTheEngineMessage()
+{
+    TestShop shop;
+    try {
+        shop.db().execute("select * from no_such_table");
+        QFAIL("no error raised");
+    } catch (const DbError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("no_such_table"), e.what());
+    }
+}
+
+void DataTest::transactionRollsBackUnlessCommitted()
+{
+    TestShop shop;
+    Database &db = shop.db();
+    {
+        Transaction tx(db);
+        db.execute("insert into saler_name(s_name) values('甲')");
+    }
+    QCOMPARE(db.scalar("select count(*) from saler_name").toInt(), 0);
+    QVERIFY(!db.inTransaction());
+    {
+        Transaction tx(db);
+        db.execute("insert into saler_name(s_name) values('乙')");
+        tx.commit();
+    }
+    QCOMPARE(db.scalar("select count(*) from saler_name").toInt(), 1);
+    // A second writer waits for the lock and then gives up with an error,
+    // rather than breaking in.
+    Transaction held(db);
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+    other.setDatabaseName(db.filePath());
+    other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10");
+    QVERIFY(other.open());
+    {
+        QSqlQuery q(other);
+        QVERIFY(!q.exec("insert into saler_name(s_name) values('丙')"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("other");
+}
+
+void DataTest::scriptSplitting_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("two") << "create table a(x);insert into a values(1);"
+                         << QStringList{"create table a(x)", "insert into a values(1)"};
+    QTest::newRow("semicolon in text") << "insert into a values('x;y');"
+                                       << QStringList{"insert into a values('x;y')"};
+    QTest::newRow("doubled quote") << "insert into a values('it''s;');select 1"
+                                   << QStringList{"insert into a values('it''s;')", "select 1"};
+    QTest::newRow("comments") << "-- a; b\nselect 1; /* c; d */ select 2"
+                              << QStringList{"select 1", "select 2"};
+}
+
+void DataTest::scriptSplitting()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, statements);
+    QCOMPARE(splitSqlScript(script), statements);
+}
+
+void DataTest::recordSetSnapshotAndCurrentRow()
+{
+    TestShop shop;
+    fillFive(shop);
+    RecordSet set(shop.db());
+    QSignalSpy changed(&set, &RecordSet::currentChanged);
+    set.setQuery("select * from saler_name where sa_id>? order by sa_id", {2});
+    set.open();
+    QCOMPARE(set.count(), 3);
+    QCOMPARE(set.currentRow(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(set.value("s_name").toString(), QStringLiteral("人3"));
+    set.setCurrentRow(2);
+    QCOMPARE(changed.last().first().toInt(), 2);
+    QCOMPARE(set.value("S_NAME").toString(), QStringLiteral("人5"));
+    // The snapshot does not follow later writes until reopened.
+    shop.db().execute("delete from saler_name");
+    QCOMPARE(set.count(), 3);
+    QVERIFY_THROWS_EXCEPTION(DbError, set.value("no_field"));
+    QVERIFY_THROWS_EXCEPTION(DbError, set.setCurrentRow(3));
+}
+
+void DataTest::recordSetSharedColumnReadsFirstTable()
+{
+    TestShop shop;
+    const qint64 g = shop.addGoods("衬衫", "CS", 0, "A1", "白", "L", 99, "");
+    shop.db().execute("insert into saled_info(ck_no,g_id,s_price) values('1',?,80)", {g});
+    RecordSet set(shop.db());
+    set.setQuery("select * from saled_info a,goods_info b where a.g_id=b.g_id");
+    set.open();
+    QCOMPARE(set.value("s_price").toDouble(), 80.0);
+}
+
+void DataTest::hasRecordsOfClosedSet()
+{
+    TestShop shop;
+    fillFive(shop);
+    RecordSet set(shop.db());
+    QVERIFY(!has_records(&set));
+    QVERIFY(!has_records(nullptr));
+    set.setQuery("select * from saler_name");
+    set.open();
+    QVERIFY(has_records(&set));
+    QSignalSpy closing(&set, &RecordSet::aboutToClose);
+    set.close();
+    QCOMPARE(closing.count(), 1);
+    QVERIFY(!has_records(&set));
+    set.setQuery("select * from saler_name where 1=0");
+    set.open();
+    QVERIFY(set.isOpen());
+    QVERIFY(!has_records(&set));
+    QCOMPARE(set.currentRow(), -1);
+}
+
+void DataTest::reopenKeepsPosition()
+{
+    TestShop shop;
+    fillFive(shop);
+    RecordSet set(shop.db());
+    set.setQuery("select * from saler_name order by sa_id");
+    set.open();
+    set.setCurrentRow(2);
+    shop.db().execute("update saler_name set s_name='新' where sa_id=3");
+    QVERIFY(reopen_keep_pos(&set));
+    QCOMPARE(set.currentRow(), 2);
+    QCOMPARE(set.value("s_name").toString(), QStringLiteral("新"));
+}
+
+void DataTest::reopenAfterLastRowDeleted()
+{
+    TestShop shop;
+    fillFive(shop);
+    RecordSet set(shop.db());
+    set.setQuery("select * from saler_name order by sa_id");
+    set.open();
+    set.setCurrentRow(4);
+    shop.db().execute("delete from saler_name where sa_id=5");
+    QVERIFY(!reopen_keep_pos(&set));
+    QVERIFY(set.isOpen());
+    QCOMPARE(set.count(), 4);
+    QCOMPARE(set.currentRow(), 0);
+}
+
+void DataTest::clientSortKeepsCurrentRecord()
+{
+    TestShop shop;
+    fillFive(shop);
+    RecordSet set(shop.db());
+    set.setQuery("select * from saler_name order by sa_id");
+    set.open();
+    set.setCurrentRow(1);
+    set.sort("sa_id", Qt::DescendingOrder);
+    QCOMPARE(set.value(0, "sa_id").toInt(), 5);
+    QCOMPARE(set.currentRow(), 3);
+    QCOMPARE(set.value("sa_id").toInt(), 2);
+}
+
+void DataTest::modelContract()
+{
+    TestShop shop;
+    fillFive(shop);
+    RecordSet set(shop.db());
+    QAbstractItemModelTester tester(&set, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    set.setQuery("select sa_id,s_name,1.50 as price from saler_name");
+    set.open();
+    QCOMPARE(set.data(set.index(0, 2)).toString(), QStringLiteral("1.5"));
+    QCOMPARE(set.headerData(1, Qt::Horizontal).toString(), QStringLiteral("s_name"));
+    set.sort(0, Qt::DescendingOrder);
+    set.reopenKeepPos();
+    set.close();
+}
+
+QTEST_GUILESS_MAIN(DataTest)
+#include "tst_data.moc"
