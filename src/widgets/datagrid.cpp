@@ -1,0 +1,378 @@
+#include "datagrid.h"
+
+#include "datagrid_footer.h"
+#include "datagrid_header.h"
+#include "datagrid_model.h"
+#include "funlib.h"
+#include "prompter.h"
+#include "recordset.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <optional>
+
+class DataGrid::Private {
+public:
+    void showCurrentRow(int row);
+    void rowChangedInView(const QModelIndex &current);
+    void sortRequested(int column, Qt::SortOrder order);
+    void updateFooter();
+    void updateFooterVisibility();
+    QString footerValue(int index) const;
+
+    QFrame *frame = nullptr;
+    QTableView *view = nullptr;
+    GridModel *model = nullptr;
+    GridHeader *header = nullptr;
+    GridFooter *footer = nullptr;
+    QPointer<RecordSet> set;
+    QList<QMetaObject::Connection> setConnections;
+    Prompter *prompter = nullptr;
+    QStringList footerTexts;
+    std::optional<bool> footerShown; // set by setFooterVisible
+    bool sorting = false;
+    // True while the grid itself moves the current row, so the move does not
+    // come back to it.
+    bool syncing = false;
+    QString lastFind;
+};
+
+DataGrid::DataGrid(QWidget *parent)
+    : QWidget(parent)
+    , d(std::make_unique<Private>())
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // One frame round the rows and the footer, so the footer reads as part
+    // of the grid.
+    d->frame = new QFrame(this);
+    d->frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    outer->addWidget(d->frame);
+    auto *inner = new QVBoxLayout(d->frame);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+
+    d->view = new QTableView(d->frame);
+    d->view->setObjectName(QStringLiteral("gridView"));
+    d->view->setFrameShape(QFrame::NoFrame);
+    d->header = new GridHeader(d->view);
+    d->header->setSectionsMovable(true);
+    d->header->setSectionsClickable(true);
+    d->header->setHighlightSections(false);
+    d->header->setStretchLastSection(false);
+    d->header->setSectionResizeMode(QHeaderView::Interactive);
+    d->view->setHorizontalHeader(d->header);
+    d->model = new GridModel(this);
+    d->view->setModel(d->model);
+    d->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    d->view->setSelectionMode(QAbstractItemView::SingleSelection);
+    d->view->setTabKeyNavigation(false);
+    d->view->setWordWrap(false);
+    d->view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView *rows = d->view->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+    inner->addWidget(d->view);
+    setFocusProxy(d->view);
+
+    d->footer = new GridFooter(d->view, d->frame);
+    d->footer->setObjectName(QStringLiteral("gridFooter"));
+    d->footer->setFixedHeight(rows->defaultSectionSize());
+    inner->addWidget(d->footer);
+    d->footer->hide();
+
+    connect(d->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { d->rowChangedInView(current); });
+    connect(d->view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit rowDoubleClicked(index.row());
+    });
+    connect(d->header, &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { d->sortRequested(column, order); });
+
+    // The footer follows the columns: sizes, order, horizontal scrolling
+    // and the width of the row numbers (which moves the viewport).
+    const auto repaintFooter = [this] { d->footer->update(); };
+    connect(d->header, &QHeaderView::sectionResized, this, repaintFooter);
+    connect(d->header, &QHeaderView::sectionMoved, this, repaintFooter);
+    connect(d->header, &QHeaderView::geometriesChanged, this, repaintFooter);
+    connect(d->view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
+    d->view->viewport()->installEventFilter(this);
+    d->view->installEventFilter(this);
+
+    connect(d->model, &QAbstractItemModel::modelReset, this, [this] { d->updateFooter(); });
+    connect(d->model, &QAbstractItemModel::layoutChanged, this, [this] { d->updateFooter(); });
+    connect(d->model, &QAbstractItemModel::dataChanged, this, [this] { d->updateFooter(); });
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    // A new column table starts from its own order and widths.
+    for (int visual = 0; visual < d->header->count(); ++visual)
+        d->header->moveSection(d->header->visualIndex(visual), visual);
+    d->header->setSortIndicator(-1, Qt::AscendingOrder);
+    d->model->setColumns(columns);
+    for (int i = 0; i < columns.size(); ++i)
+        d->header->resizeSection(i, columns.at(i).width);
+    d->header->refreshGeometry();
+    d->updateFooterVisibility();
+    if (d->set)
+        d->showCurrentRow(d->set->currentRow());
+}
+
+QList<GridColumn> DataGrid::columns() const
+{
+    return d->model->columns();
+}
+
+void DataGrid::setRecordSet(RecordSet *set)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(d->setConnections))
+        disconnect(connection);
+    d->setConnections.clear();
+    d->set = set;
+    d->model->setSource(set);
+    d->header->setSortIndicator(-1, Qt::AscendingOrder);
+    if (!set)
+        return;
+    d->setConnections = {
+        connect(set, &RecordSet::currentChanged, this, [this](int row) { d->showCurrentRow(row); }),
+        // Reopened rows come in the query's order again.
+        connect(set, &RecordSet::opened, this, [this] { d->header->setSortIndicator(-1, Qt::AscendingOrder); }),
+    };
+    d->showCurrentRow(set->currentRow());
+}
+
+RecordSet *DataGrid::recordSet() const
+{
+    return d->set;
+}
+
+void DataGrid::setRowHeight(int pixels)
+{
+    QHeaderView *rows = d->view->verticalHeader();
+    rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), pixels));
+    rows->setDefaultSectionSize(pixels);
+    d->footer->setFixedHeight(pixels);
+}
+
+void DataGrid::setTitleHeight(int pixels)
+{
+    d->header->setTitleHeight(pixels);
+}
+
+void DataGrid::setRowNumbersVisible(bool visible)
+{
+    d->view->verticalHeader()->setVisible(visible);
+}
+
+void DataGrid::setFooterVisible(bool visible)
+{
+    d->footerShown = visible;
+    d->updateFooterVisibility();
+}
+
+void DataGrid::setSortingEnabled(bool enabled)
+{
+    d->sorting = enabled;
+    d->header->setSortIndicator(-1, Qt::AscendingOrder);
+    d->header->setSortIndicatorShown(enabled);
+}
+
+QString DataGrid::footerText(int column) const
+{
+    return d->footerTexts.value(column);
+}
+
+QString DataGrid::cellText(int row, int column) const
+{
+    return d->model->text(row, column);
+}
+
+QRect DataGrid::footerRect(int column) const
+{
+    const QRect cell = d->footer->cellRect(column);
+    return cell.isNull() ? cell : cell.translated(d->footer->mapTo(this, QPoint(0, 0)));
+}
+
+QPair<int, int> DataGrid::upperSpan(int column) const
+{
+    return d->header->upperSpan(column);
+}
+
+bool DataGrid::findNext(const QString &text)
+{
+    const int rows = d->model->rowCount();
+    if (text.isEmpty() || rows == 0 || !d->set)
+        return false;
+    const int start = d->set->currentRow();
+    // The current row comes last, so a lone match on it is still found.
+    for (int step = 1; step <= rows; ++step) {
+        const int row = ((start < 0 ? -1 : start) + step) % rows;
+        for (int column = 0; column < d->model->columnCount(); ++column) {
+            if (d->model->text(row, column).contains(text, Qt::CaseInsensitive)) {
+                d->set->setCurrentRow(row);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DataGrid::showFind()
+{
+    DialogPrompter dialogs(this, QGuiApplication::applicationDisplayName());
+    Prompter &prompter = d->prompter ? *d->prompter : dialogs;
+    QString text = d->lastFind;
+    if (!prompter.inputText(QStringLiteral("查找"), QStringLiteral("查找内容:"), text) || text.isEmpty())
+        return;
+    d->lastFind = text;
+    if (!findNext(text))
+        prompter.message(QStringLiteral("未找到: ") + text);
+}
+
+void DataGrid::setPrompter(Prompter *prompter)
+{
+    d->prompter = prompter;
+}
+
+QTableView *DataGrid::view() const
+{
+    return d->view;
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == d->view->viewport()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            d->footer->update();
+        return false;
+    }
+    if (watched != d->view)
+        return false;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool enter = plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    const bool del = plain && key->key() == Qt::Key_Delete;
+    const bool find = key->matches(QKeySequence::Find);
+    if (!enter && !del && !find)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The grid takes these keys before any shortcut of the window.
+        event->accept();
+        return true;
+    }
+    if (enter)
+        emit enterPressed();
+    else if (del)
+        emit deletePressed();
+    else
+        showFind();
+    return true;
+}
+
+void DataGrid::Private::showCurrentRow(int row)
+{
+    QItemSelectionModel *selection = view->selectionModel();
+    syncing = true;
+    if (row < 0 || row >= model->rowCount() || model->columnCount() == 0) {
+        selection->clear();
+    } else {
+        const QModelIndex current = view->currentIndex();
+        const int column = current.isValid() ? current.column() : header->logicalIndex(0);
+        const QModelIndex index = model->index(row, column);
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->scrollTo(index);
+    }
+    syncing = false;
+}
+
+void DataGrid::Private::rowChangedInView(const QModelIndex &current)
+{
+    if (syncing || !set || !current.isValid())
+        return;
+    const int row = current.row();
+    if (row == set->currentRow() || row >= set->count())
+        return;
+    syncing = true;
+    set->setCurrentRow(row);
+    syncing = false;
+}
+
+void DataGrid::Private::sortRequested(int column, Qt::SortOrder order)
+{
+    if (!sorting || !set || column < 0 || column >= model->columnCount())
+        return;
+    set->sort(model->columns().at(column).field, order);
+}
+
+QString DataGrid::Private::footerValue(int index) const
+{
+    const GridColumn &column = model->columns().at(index);
+    const int rows = model->rowCount();
+    double number = 0;
+    switch (column.footer) {
+    case GridColumn::Footer::None:
+        return {};
+    case GridColumn::Footer::Text:
+        return column.footerText;
+    case GridColumn::Footer::Count:
+        number = rows;
+        break;
+    case GridColumn::Footer::Sum:
+        // NULL and text that is not a number count as 0.
+        for (int row = 0; row < rows; ++row)
+            number += model->value(row, index).toDouble();
+        break;
+    case GridColumn::Footer::Avg: {
+        // The average of the rows that hold a value; none: nothing shown.
+        int values = 0;
+        for (int row = 0; row < rows; ++row) {
+            const QVariant value = model->value(row, index);
+            if (value.isNull())
+                continue;
+            number += value.toDouble();
+            ++values;
+        }
+        if (values == 0)
+            return {};
+        number /= values;
+        break;
+    }
+    }
+    return column.footerFormat.isEmpty() ? fun_lib::float_text(number)
+                                         : fun_lib::format_float(column.footerFormat, number);
+}
+
+void DataGrid::Private::updateFooter()
+{
+    footerTexts.clear();
+    QList<Qt::Alignment> alignments;
+    for (int i = 0; i < model->columns().size(); ++i) {
+        footerTexts.append(footerValue(i));
+        alignments.append(GridModel::cellAlignment(model->columns().at(i)));
+    }
+    footer->setCells(footerTexts, alignments);
+}
+
+void DataGrid::Private::updateFooterVisibility()
+{
+    bool visible = false;
+    if (footerShown) {
+        visible = *footerShown;
+    } else {
+        for (const GridColumn &column : model->columns())
+            visible = visible || column.footer != GridColumn::Footer::None;
+    }
+    footer->setVisible(visible);
+}

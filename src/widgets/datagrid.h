@@ -7,9 +7,12 @@
 
 #include <QList>
 #include <memory>
+#include <QPair>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
+class Prompter;
 class QTableView;
 class RecordSet;
 
@@ -52,6 +55,20 @@ public:
     QString footerText(int column) const;
     // The text shown in a cell (after the display format).
     QString cellText(int row, int column) const;
+    // Where the footer cell of a column lies, in the grid's coordinates.
+    QRect footerRect(int column) const;
+    // First and last visual position of the upper title cell above a
+    // column; the column's own position twice when it has no upper title.
+    QPair<int, int> upperSpan(int column) const;
+
+    // Makes the next row (after the current one, wrapping round) whose shown
+    // text holds `text`, ignoring case, the current row. False when no row does.
+    bool findNext(const QString &text);
+    // The find dialog of the grid's find key (Ctrl+F).
+    void showFind();
+    // Boxes of the find dialog go through this prompter (not owned); without
+    // one the grid shows Qt dialogs.
+    void setPrompter(Prompter *prompter);
 
     QTableView *view() const;
 
@@ -59,6 +76,9 @@ signals:
     void rowDoubleClicked(int row);
     void enterPressed();
     void deletePressed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Private;

@@ -1,0 +1,526 @@
+// The data grid over a record set of bill lines: column table, formats,
+// footers, two-level titles, row sync with the record set, keys, sorting
+// and finding.
+
+#include "datagrid.h"
+#include "recordset.h"
+#include "testsupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QDialog>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+using Footer = GridColumn::Footer;
+
+GridColumn column(const QString &field, const QString &title, Footer footer = Footer::None,
+                  const QString &footerFormat = {})
+{
+    GridColumn c;
+    c.field = field;
+    c.title = title;
+    c.footer = footer;
+    c.footerFormat = footerFormat;
+    return c;
+}
+
+// Three lines of one bill; the third has neither quantity nor line amount.
+struct Lines {
+    Lines()
+    {
+        add(QStringLiteral("红衬衫 Red shirt"), 2, 10.5, 21);
+        add(QStringLiteral("blue SHIRT"), 1, 99.99, 99.99);
+        add(QStringLiteral("Hat"), QVariant(), 3.333, QVariant());
+        set.setQuery(QStringLiteral("select s_id, s_name, s_amount, s_price, s_total from saled_info "
+                                    "where ck_no=? order by s_id"),
+                     {QStringLiteral("B1")});
+        set.open();
+        grid.setRecordSet(&set);
+    }
+    void add(const QString &name, const QVariant &amount, double price, const QVariant &total)
+    {
+        shop.db().execute(QStringLiteral("insert into saled_info(ck_no,s_name,s_amount,s_price,s_total) "
+                                         "values('B1',?,?,?,?)"),
+                          {name, amount, price, total});
+    }
+    void show()
+    {
+        grid.resize(520, 240);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    }
+    QTableView *view() const { return grid.view(); }
+    QPoint rowPoint(int row) const
+    {
+        return view()->visualRect(view()->model()->index(row, 0)).center();
+    }
+
+    TestShop shop;
+    RecordSet set{shop.db()};
+    DataGrid grid;
+};
+
+// The bill lines columns in another order than the query's, with a field
+// the query does not have.
+QList<GridColumn> lineColumns()
+{
+    GridColumn name = column(QStringLiteral("s_name"), QStringLiteral("名称"), Footer::Text);
+    name.footerText = QStringLiteral("合计");
+    GridColumn amount = column(QStringLiteral("s_amount"), QStringLiteral("数量"), Footer::Sum);
+    amount.alignment = Qt::AlignRight;
+    GridColumn price = column(QStringLiteral("s_price"), QStringLiteral("单价"));
+    price.displayFormat = QStringLiteral("#0.00");
+    return {name, amount, price,
+            column(QStringLiteral("s_total"), QStringLiteral("小计"), Footer::Sum, QStringLiteral("#0.00")),
+            column(QStringLiteral("memo"), QStringLiteral("备注"), Footer::Count)};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(GridColumn::Footer)
+
+class TestDataGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void columnsByFieldName();
+    void modelContract();
+    void displayFormats_data();
+    void displayFormats();
+    void footers_data();
+    void footers();
+    void footerFollowsRecordSet();
+    void footerVisibility_data();
+    void footerVisibility();
+    void footerAlignedWithColumns();
+    void upperTitleSpans_data();
+    void upperTitleSpans();
+    void heightsAndRowNumbers();
+    void currentRowSync();
+    void keySignals_data();
+    void keySignals();
+    void doubleClick();
+    void titleClicksSort();
+    void findNext_data();
+    void findNext();
+    void findDialog();
+};
+
+void TestDataGrid::columnsByFieldName()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    const QAbstractItemModel *model = lines.view()->model();
+    QCOMPARE(model->columnCount(), 5);
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("单价"));
+    const QStringList row0 = {QStringLiteral("红衬衫 Red shirt"), QStringLiteral("2"), QStringLiteral("10.50"),
+                              QStringLiteral("21"), QString()};
+    for (int c = 0; c < row0.size(); ++c) {
+        QCOMPARE(lines.grid.cellText(0, c), row0.at(c));
+        QCOMPARE(model->index(0, c).data().toString(), row0.at(c));
+    }
+    QCOMPARE(model->index(2, 1).data().toString(), QString());
+    QCOMPARE(Qt::Alignment(model->index(0, 1).data(Qt::TextAlignmentRole).toInt()),
+             Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(Qt::Alignment(model->index(0, 0).data(Qt::TextAlignmentRole).toInt()),
+             Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(lines.view()->horizontalHeader()->sectionSize(0), 80);
+    QCOMPARE(lines.grid.cellText(3, 0), QString());
+}
+
+void TestDataGrid::modelContract()
+{
+    Lines lines;
+    QAbstractItemModelTester tester(lines.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    lines.grid.setColumns(lineColumns());
+    lines.set.setCurrentRow(1);
+    lines.set.sort(QStringLiteral("s_price"), Qt::DescendingOrder);
+    QCOMPARE(lines.grid.cellText(0, 2), QStringLiteral("99.99"));
+    // The selection stays on the record it was on.
+    QCOMPARE(lines.view()->currentIndex().row(), 0);
+    QVERIFY(lines.set.reopenKeepPos());
+    lines.set.close();
+    QCOMPARE(lines.view()->model()->rowCount(), 0);
+    lines.set.open();
+    lines.grid.setRecordSet(nullptr);
+    QCOMPARE(lines.view()->model()->rowCount(), 0);
+    QCOMPARE(lines.view()->model()->columnCount(), 5);
+}
+
+void TestDataGrid::displayFormats_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no format: value text") << "s_price" << "" << 0 << "10.5";
+    QTest::newRow("two decimals") << "s_price" << "#0.00" << 0 << "10.50";
+    QTest::newRow("optional second decimal") << "s_price" << "#0.0#" << 2 << "3.33";
+    QTest::newRow("whole number") << "s_total" << "#0" << 1 << "100";
+    QTest::newRow("NULL stays empty") << "s_amount" << "#0.00" << 2 << "";
+    QTest::newRow("text keeps its text") << "s_name" << "#0.00" << 2 << "Hat";
+    QTest::newRow("missing field") << "nothing" << "#0.00" << 0 << "";
+}
+
+void TestDataGrid::displayFormats()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, format);
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    Lines lines;
+    GridColumn c = column(field, field);
+    c.displayFormat = format;
+    lines.grid.setColumns({c});
+    QCOMPARE(lines.grid.cellText(row, 0), shown);
+}
+
+void TestDataGrid::footers_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Footer>("footer");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("sum, NULL as 0") << "s_amount" << Footer::Sum << "" << "3";
+    QTest::newRow("sum formatted") << "s_total" << Footer::Sum << "#0.00" << "120.99";
+    QTest::newRow("average of the values") << "s_total" << Footer::Avg << "#0.00" << "60.50";
+    QTest::newRow("average plain") << "s_price" << Footer::Avg << "" << "37.941";
+    QTest::newRow("count of rows") << "memo" << Footer::Count << "" << "3";
+    QTest::newRow("fixed text") << "s_name" << Footer::Text << "#0.00" << "合计";
+    QTest::newRow("none") << "s_total" << Footer::None << "#0.00" << "";
+}
+
+void TestDataGrid::footers()
+{
+    QFETCH(QString, field);
+    QFETCH(Footer, footer);
+    QFETCH(QString, format);
+    QFETCH(QString, shown);
+    Lines lines;
+    GridColumn c = column(field, field, footer, format);
+    c.footerText = QStringLiteral("合计");
+    lines.grid.setColumns({column(QStringLiteral("s_id"), QStringLiteral("编号")), c});
+    QCOMPARE(lines.grid.footerText(1), shown);
+    QCOMPARE(lines.grid.footerText(0), QString());
+}
+
+void TestDataGrid::footerFollowsRecordSet()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    QCOMPARE(lines.grid.footerText(1), QStringLiteral("3"));
+    lines.add(QStringLiteral("Belt"), 4, 5, 20);
+    QCOMPARE(lines.grid.footerText(1), QStringLiteral("3")); // the snapshot is not read again
+    QVERIFY(lines.set.reopenKeepPos());
+    QCOMPARE(lines.grid.footerText(1), QStringLiteral("7"));
+    QCOMPARE(lines.grid.footerText(3), QStringLiteral("140.99"));
+    QCOMPARE(lines.grid.footerText(4), QStringLiteral("4"));
+    lines.set.sort(QStringLiteral("s_total"), Qt::DescendingOrder);
+    QCOMPARE(lines.grid.footerText(1), QStringLiteral("7"));
+    lines.set.close();
+    QCOMPARE(lines.grid.footerText(1), QStringLiteral("0"));
+    QCOMPARE(lines.grid.footerText(0), QStringLiteral("合计"));
+}
+
+void TestDataGrid::footerVisibility_data()
+{
+    QTest::addColumn<bool>("footerColumn");
+    QTest::addColumn<int>("setVisible"); // -1: not called
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("a footer column shows it") << true << -1 << true;
+    QTest::newRow("no footer column hides it") << false << -1 << false;
+    QTest::newRow("hidden on request") << true << 0 << false;
+    QTest::newRow("shown on request") << false << 1 << true;
+}
+
+void TestDataGrid::footerVisibility()
+{
+    QFETCH(bool, footerColumn);
+    QFETCH(int, setVisible);
+    QFETCH(bool, visible);
+    Lines lines;
+    if (setVisible >= 0)
+        lines.grid.setFooterVisible(setVisible == 1);
+    lines.grid.setColumns({column(QStringLiteral("s_total"), QStringLiteral("小计"),
+                                  footerColumn ? Footer::Sum : Footer::None)});
+    const auto *footer = lines.grid.findChild<QWidget *>(QStringLiteral("gridFooter"));
+    QVERIFY(footer);
+    QCOMPARE(footer->isVisibleTo(&lines.grid), visible);
+}
+
+void TestDataGrid::footerAlignedWithColumns()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    lines.show();
+    QHeaderView *header = lines.view()->horizontalHeader();
+    const auto check = [&] {
+        for (int c = 0; c < header->count(); ++c) {
+            const QRect cell = lines.view()->visualRect(lines.view()->model()->index(0, c));
+            const QPoint cellLeft = lines.view()->viewport()->mapTo(&lines.grid, cell.topLeft());
+            QCOMPARE(lines.grid.footerRect(c).left(), cellLeft.x());
+            QCOMPARE(lines.grid.footerRect(c).width(), header->sectionSize(c));
+        }
+    };
+    check();
+    header->resizeSection(0, 300);
+    header->moveSection(3, 0);
+    check();
+    lines.view()->horizontalScrollBar()->setValue(40);
+    QCOMPARE(lines.view()->horizontalScrollBar()->value(), 40);
+    check();
+    lines.grid.setRowNumbersVisible(false);
+    QTRY_VERIFY(lines.view()->viewport()->x() == 0);
+    check();
+}
+
+void TestDataGrid::upperTitleSpans_data()
+{
+    QTest::addColumn<int>("moveFrom"); // visual positions; -1: no move
+    QTest::addColumn<int>("moveTo");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("single title") << -1 << -1 << 0 << 0 << 0;
+    QTest::newRow("first of the group") << -1 << -1 << 1 << 1 << 4;
+    QTest::newRow("inside the group") << -1 << -1 << 3 << 1 << 4;
+    QTest::newRow("same upper title, not neighbouring") << -1 << -1 << 6 << 6 << 6;
+    QTest::newRow("column moved into the group splits it") << 5 << 2 << 1 << 1 << 1;
+    QTest::newRow("split: the rest, joined by the last") << 5 << 2 << 2 << 3 << 6;
+    QTest::newRow("split: the moved column") << 5 << 2 << 5 << 2 << 2;
+    QTest::newRow("moved next to the group joins it") << 6 << 5 << 6 << 1 << 5;
+    QTest::newRow("no such column") << -1 << -1 << 7 << -1 << -1;
+}
+
+void TestDataGrid::upperTitleSpans()
+{
+    QFETCH(int, moveFrom);
+    QFETCH(int, moveTo);
+    QFETCH(int, column);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    Lines lines;
+    const QString goods = QStringLiteral("商品信息");
+    QList<GridColumn> columns;
+    const QStringList fields = {"c_name", "g_name", "g_type", "g_color", "g_style", "s_amount", "s_total"};
+    const QStringList uppers = {"", goods, goods, goods, goods, "", goods};
+    for (int i = 0; i < fields.size(); ++i) {
+        GridColumn c = ::column(fields.at(i), fields.at(i));
+        c.upperTitle = uppers.at(i);
+        columns.append(c);
+    }
+    lines.grid.setColumns(columns);
+    if (moveFrom >= 0)
+        lines.view()->horizontalHeader()->moveSection(moveFrom, moveTo);
+    QCOMPARE(lines.grid.upperSpan(column), qMakePair(first, last));
+}
+
+void TestDataGrid::heightsAndRowNumbers()
+{
+    Lines lines;
+    const QList<GridColumn> columns = lineColumns();
+    lines.grid.setColumns(columns);
+    const int oneLevel = lines.view()->horizontalHeader()->sizeHint().height();
+    QList<GridColumn> twoLevel = columns;
+    twoLevel[1].upperTitle = QStringLiteral("数量金额");
+    lines.grid.setColumns(twoLevel);
+    QVERIFY(lines.view()->horizontalHeader()->sizeHint().height() > oneLevel);
+
+    lines.grid.setRowHeight(25);
+    lines.grid.setTitleHeight(35);
+    lines.show();
+    QCOMPARE(lines.view()->rowHeight(2), 25);
+    QCOMPARE(lines.view()->horizontalHeader()->height(), 35);
+    QCOMPARE(lines.grid.findChild<QWidget *>(QStringLiteral("gridFooter"))->height(), 25);
+
+    QHeaderView *numbers = lines.view()->verticalHeader();
+    QVERIFY(numbers->isVisible());
+    QCOMPARE(lines.view()->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("3"));
+    lines.grid.setRowNumbersVisible(false);
+    QVERIFY(!numbers->isVisible());
+}
+
+void TestDataGrid::currentRowSync()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    lines.show();
+    QItemSelectionModel *selection = lines.view()->selectionModel();
+    QCOMPARE(lines.view()->currentIndex().row(), 0);
+
+    lines.set.setCurrentRow(2);
+    QCOMPARE(lines.view()->currentIndex().row(), 2);
+    QVERIFY(selection->isRowSelected(2));
+    QCOMPARE(selection->selectedRows().size(), 1);
+
+    QSignalSpy moved(&lines.set, &RecordSet::currentChanged);
+    QTest::mouseClick(lines.view()->viewport(), Qt::LeftButton, {}, lines.rowPoint(1));
+    QCOMPARE(lines.set.currentRow(), 1);
+    QCOMPARE(moved.size(), 1);
+    QTest::keyClick(lines.view(), Qt::Key_Down);
+    QCOMPARE(lines.set.currentRow(), 2);
+    QCOMPARE(moved.size(), 2);
+
+    QVERIFY(lines.set.reopenKeepPos());
+    QCOMPARE(lines.view()->currentIndex().row(), 2);
+    QVERIFY(selection->isRowSelected(2));
+    lines.set.open();
+    QCOMPARE(lines.view()->currentIndex().row(), 0);
+    QVERIFY(selection->isRowSelected(0));
+    lines.set.close();
+    QVERIFY(!lines.view()->currentIndex().isValid());
+}
+
+void TestDataGrid::keySignals_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("enters");
+    QTest::addColumn<int>("deletes");
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1 << 0;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1 << 0;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << 0 << 1;
+    QTest::newRow("other key") << int(Qt::Key_A) << Qt::KeyboardModifiers() << 0 << 0;
+}
+
+void TestDataGrid::keySignals()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, enters);
+    QFETCH(int, deletes);
+    // In a dialog the grid's Enter must not also press the default button.
+    QDialog dialog;
+    Lines lines; // after the dialog, so the grid goes first
+    lines.grid.setColumns(lineColumns());
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(&lines.grid);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy enter(&lines.grid, &DataGrid::enterPressed);
+    QSignalSpy del(&lines.grid, &DataGrid::deletePressed);
+    QSignalSpy pressed(ok, &QPushButton::clicked);
+    QTest::keyClick(lines.view(), Qt::Key(key), modifiers);
+    QCOMPARE(enter.size(), enters);
+    QCOMPARE(del.size(), deletes);
+    QCOMPARE(pressed.size(), 0);
+}
+
+void TestDataGrid::doubleClick()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    lines.show();
+    QSignalSpy doubled(&lines.grid, &DataGrid::rowDoubleClicked);
+    // A real double click: press and release, then the double click.
+    QTest::mouseClick(lines.view()->viewport(), Qt::LeftButton, {}, lines.rowPoint(1));
+    QTest::mouseDClick(lines.view()->viewport(), Qt::LeftButton, {}, lines.rowPoint(1));
+    QCOMPARE(doubled.size(), 1);
+    QCOMPARE(doubled.at(0).at(0).toInt(), 1);
+    QCOMPARE(lines.set.currentRow(), 1);
+}
+
+void TestDataGrid::titleClicksSort()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    lines.show();
+    QHeaderView *header = lines.view()->horizontalHeader();
+    const auto clickTitle = [&](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto prices = [&] {
+        QStringList shown;
+        for (int row = 0; row < lines.set.count(); ++row)
+            shown.append(lines.grid.cellText(row, 2));
+        return shown;
+    };
+    const QStringList queryOrder = prices();
+
+    clickTitle(2); // sorting not enabled
+    QCOMPARE(prices(), queryOrder);
+
+    lines.grid.setSortingEnabled(true);
+    lines.set.setCurrentRow(1); // 99.99
+    clickTitle(2);
+    QCOMPARE(prices(), QStringList({"3.33", "10.50", "99.99"}));
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(lines.set.currentRow(), 2);
+    QCOMPARE(lines.view()->currentIndex().row(), 2);
+    clickTitle(2);
+    QCOMPARE(prices(), QStringList({"99.99", "10.50", "3.33"}));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickTitle(0);
+    QCOMPARE(lines.grid.cellText(0, 0), QStringLiteral("Hat"));
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Reopened rows are in the query's order again: no marker.
+    lines.set.open();
+    QCOMPARE(header->sortIndicatorSection(), -1);
+}
+
+void TestDataGrid::findNext_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("row");
+    QTest::newRow("next match") << 0 << "shirt" << true << 1;
+    QTest::newRow("wraps to the top") << 1 << "shirt" << true << 0;
+    QTest::newRow("ignores case") << 0 << "hAT" << true << 2;
+    QTest::newRow("shown text of a format") << 2 << "10.50" << true << 0;
+    QTest::newRow("only the current row") << 0 << "红衬衫" << true << 0;
+    QTest::newRow("nothing") << 1 << "scarf" << false << 1;
+    QTest::newRow("empty text") << 1 << "" << false << 1;
+}
+
+void TestDataGrid::findNext()
+{
+    QFETCH(int, start);
+    QFETCH(QString, text);
+    QFETCH(bool, found);
+    QFETCH(int, row);
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    lines.set.setCurrentRow(start);
+    QCOMPARE(lines.grid.findNext(text), found);
+    QCOMPARE(lines.set.currentRow(), row);
+    QCOMPARE(lines.view()->currentIndex().row(), row);
+}
+
+void TestDataGrid::findDialog()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    ScriptedPrompter prompter;
+    lines.grid.setPrompter(&prompter);
+    prompter.answerInput(QStringLiteral("hat"));
+    prompter.answerInput(QStringLiteral("scarf"));
+
+    QTest::keyClick(lines.view(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(lines.set.currentRow(), 2);
+    QCOMPARE(prompter.shown.size(), size_t(1));
+    QCOMPARE(prompter.shown.at(0).caption, QStringLiteral("查找"));
+    QCOMPARE(prompter.shown.at(0).text, QStringLiteral("查找内容:"));
+
+    QTest::keyClick(lines.view(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(lines.set.currentRow(), 2);
+    QCOMPARE(prompter.texts(QStringLiteral("message")), QStringList{QStringLiteral("未找到: scarf")});
+}
+
+QTEST_MAIN(TestDataGrid)
+#include "tst_datagrid.moc"
