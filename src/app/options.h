@@ -4,6 +4,7 @@
 // updated at once.
 
 #include <QString>
+#include <QStringList>
 
 class IniFile {
 public:

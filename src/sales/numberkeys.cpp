@@ -16,11 +16,15 @@ protected:
     {
         if (event->type() == QEvent::FocusIn) {
             auto *edit = static_cast<QLineEdit *>(watched);
+            // Let the edit take the focus its own way first, which places
+            // the cursor, then select everything.
+            static_cast<QObject *>(edit)->event(event);
             edit->selectAll();
             // A mouse click places the cursor after focusing; select again
             // once the click is done.
             if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
                 QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+            return true;
         }
         return false;
     }

@@ -30,6 +30,9 @@ public:
     void mp5Click();
     void mp6Click();
 
+    // The clock tick: clock text and the held-bills box.
+    void Timer1Timer();
+
     // The panel in front.
     QWidget *frontPanel() const;
     SalesPanel *salesPanel() const { return p1; }
@@ -43,7 +46,6 @@ protected:
 
 private:
     void FormShow();
-    void Timer1Timer();
     void arrangeNavigation();
     void showCheckout();
     void leaveCheckout();

@@ -1,0 +1,76 @@
+#include "counterfixture.h"
+
+#include <QApplication>
+#include <QtTest>
+
+Counter::Counter(const Options &options)
+{
+    goods.brand = shop.addBrand(QStringLiteral("绿岸"));
+    goods.shirtWhiteL = shop.addGoods("男士衬衫", "NSCS", goods.brand, "A1001", "白", "L", 99, "6900000000011");
+    goods.shirtWhiteXL = shop.addGoods("男士衬衫", "NSCS", goods.brand, "A1001", "白", "XL", 99, "6900000000028");
+    goods.shirtBlueL = shop.addGoods("男士衬衫", "NSCS", goods.brand, "A1001", "蓝", "L", 99, "");
+    goods.jeans = shop.addGoods("牛仔裤", "NZK", goods.brand, "B2001", "蓝", "32", 0, "6900000000035");
+    goods.socks = shop.addGoods("袜子", "WZ", goods.brand, "C3001", "黑", QVariant(), 12, "6900000000042");
+    shell = std::make_unique<Shell>(shop.db(), clock, prompter, options, shop.folder());
+}
+
+Counter::~Counter()
+{
+    if (window)
+        window->hide();
+}
+
+void Counter::start()
+{
+    window = std::make_unique<MainWindow>(*shell);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("the main window did not become active");
+    prompter.clear(); // the test folder has no banner picture
+}
+
+void Counter::type(const QString &text)
+{
+    // Chinese characters go in as key events carrying just their text, as an
+    // input method delivers them.
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+}
+
+void Counter::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+QWidget *Counter::focused() const
+{
+    return QApplication::focusWidget();
+}
+
+void Counter::sell(const QString &code, const QString &quantity, const QString &price)
+{
+    sales().e1->setFocus();
+    type(code);
+    press(Qt::Key_Return);
+    type(quantity);
+    press(Qt::Key_Return);
+    type(price);
+    press(Qt::Key_Return);
+}
+
+QList<QVariantList> Counter::openLines(const QString &bill)
+{
+    QList<QVariantList> lines;
+    const QString number = bill.isEmpty() ? shell->billNumber : bill;
+    for (const QSqlRecord &r : db().rows(
+             QStringLiteral("select g_id,s_amount,s_price,s_total from saled_info where is_ok=0 and ck_no=? order by s_id"),
+             {number}))
+        lines.append({r.value(0).toLongLong(), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3).toDouble()});
+    return lines;
+}

@@ -1,0 +1,483 @@
+// The sales panel: finding goods, saving, changing and deleting bill lines,
+// cancelling, holding and switching bills, and the hand-over to checkout.
+
+#include "counterfixture.h"
+#include "datagrid.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QString kStockHead = QStringLiteral("当前已系统已启用进销存功能模块!\r\n\r\n检查库存中[ ");
+const QString kStockTail = QStringLiteral("\r\n\r\n--------------------------\r\n如确定需要销售,请从系统设置里取消<进销存模块功能>)");
+
+Options stockOptions(bool overflow = false)
+{
+    Options o;
+    o.admin = true;
+    o.overflow_store = overflow;
+    return o;
+}
+
+} // namespace
+
+class SalesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void codeSearchMatching_data();
+    void codeSearchMatching();
+    void scanTakesTheOneMatch_data();
+    void scanTakesTheOneMatch();
+    void severalMatchesOpenThePicker();
+    void notFoundAndEmptyCode();
+    void priceAutoFill();
+    void linesAddUp_data();
+    void linesAddUp();
+    void stockCheck_data();
+    void stockCheck();
+    void quantityRules();
+    void textThatIsNoNumber();
+    void priceLock_data();
+    void priceLock();
+    void changeUpdatesTheLineTakenBack();
+    void deleteLineUnderChangeThenSave();
+    void cancelBill();
+    void holdAndSwitchBack();
+    void settleHandsOverTheSavedTotal();
+};
+
+void SalesTest::codeSearchMatching_data()
+{
+    QTest::addColumn<bool>("picker");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("short code, any case") << false << "nsc" << 3;
+    QTest::newRow("barcode") << false << "6900000000042" << 1;
+    QTest::newRow("part of a barcode") << false << "00000000" << 4;
+    QTest::newRow("article number") << false << "A1001" << 3;
+    QTest::newRow("article number and size") << false << "A1001X" << 1;
+    QTest::newRow("end of article and size") << false << "01XL" << 1;
+    QTest::newRow("no size never matches by article") << false << "C3001" << 0;
+    QTest::newRow("names are not searched") << false << "衬衫" << 0;
+    QTest::newRow("picker searches names") << true << "衬衫" << 3;
+    QTest::newRow("percent is a character") << false << "%" << 0;
+    QTest::newRow("underscore is a character") << true << "_" << 0;
+    QTest::newRow("quote is a character") << true << "O'" << 0;
+}
+
+void SalesTest::codeSearchMatching()
+{
+    QFETCH(bool, picker);
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    if (picker) {
+        p.e8->setText(text);
+        p.pp1Click();
+    } else {
+        p.e1->setText(text);
+        p.yp1Click();
+    }
+    QCOMPARE(p.ADOQuery3->count(), rows);
+    QCOMPARE(counter.prompter.texts("error"), QStringList());
+}
+
+void SalesTest::scanTakesTheOneMatch_data()
+{
+    QTest::addColumn<bool>("stockModule");
+    QTest::addColumn<QString>("stock");
+    QTest::newRow("stock module on") << true << "7";
+    QTest::newRow("stock module off") << false << "0";
+}
+
+void SalesTest::scanTakesTheOneMatch()
+{
+    QFETCH(bool, stockModule);
+    QFETCH(QString, stock);
+    Options o;
+    o.admin = stockModule;
+    Counter counter(o);
+    counter.shop.setStock(counter.goods.shirtWhiteXL, 7);
+    counter.start();
+    SalesPanel &p = counter.sales();
+    QCOMPARE(counter.focused(), p.e1);
+    QCOMPARE(p.fgb9->isVisible(), stockModule);
+    Counter::type("6900000000028");
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(p.DBText1->text(), QStringLiteral("男士衬衫"));
+    QCOMPARE(p.DBText2->text(), QStringLiteral("A1001"));
+    QCOMPARE(p.DBText3->text(), QStringLiteral("白"));
+    QCOMPARE(p.DBText4->text(), QStringLiteral("XL"));
+    QCOMPARE(p.Label41->text(), stock);
+    QCOMPARE(counter.focused(), p.e2);
+    QVERIFY(!p.gb7->isVisible());
+    // A variant without a stock row shows 0; a new search starts from 0.
+    p.e1->setText("6900000000035");
+    p.yp1Click();
+    QCOMPARE(p.Label41->text(), QStringLiteral("0"));
+}
+
+void SalesTest::severalMatchesOpenThePicker()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    Counter::type("nscs");
+    QCOMPARE(p.e8->text(), QStringLiteral("nscs"));
+    Counter::press(Qt::Key_Return);
+    QVERIFY(p.gb7->isVisible());
+    QCOMPARE(counter.focused(), p.DBGridEh2->view());
+    // Sorted by name, article number, colour and size.
+    QCOMPARE(p.ADOQuery3->value(0, "g_color").toString() + p.ADOQuery3->value(0, "g_style").toString(),
+             QStringLiteral("白L"));
+    Counter::press(Qt::Key_Down);
+    Counter::press(Qt::Key_Return);
+    QVERIFY(!p.gb7->isVisible());
+    QCOMPARE(counter.focused(), p.e2);
+    QCOMPARE(p.ADOQuery3->value("g_id").toLongLong(), counter.goods.shirtWhiteXL);
+    QCOMPARE(p.DBText4->text(), QStringLiteral("XL"));
+    // The picker's own search finds names; confirming an empty result leaves no goods.
+    p.e1->setText("A1001");
+    p.yp1Click();
+    p.e8->setText("没有这种");
+    p.pp1Click();
+    p.pp2Click();
+    QVERIFY(!has_records(p.ADOQuery3));
+    QVERIFY(counter.prompter.shown.empty());
+}
+
+void SalesTest::notFoundAndEmptyCode()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    Counter::press(Qt::Key_Return); // empty: nothing happens
+    QVERIFY(!p.ADOQuery3->isOpen());
+    Counter::type(" 男士衬衫 ");
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(counter.prompter.texts("message"), QStringList(QStringLiteral("代码[  男士衬衫  ]不存在!")));
+    QVERIFY(!has_records(p.ADOQuery3));
+    // Saving now asks for goods.
+    p.sp1Click();
+    QCOMPARE(counter.prompter.last(), QStringLiteral("请选择商品名称.."));
+    QCOMPARE(counter.focused(), p.e1);
+}
+
+void SalesTest::priceAutoFill()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    p.e3->setText("5");
+    p.e1->setText("6900000000042");
+    p.yp1Click();
+    QCOMPARE(p.e3->text(), QStringLiteral("5")); // off at every start
+    counter.shell->priceAutoFill = true;
+    p.e1->setText("6900000000042");
+    p.yp1Click();
+    QCOMPARE(p.e3->text(), QStringLiteral("12"));
+}
+
+void SalesTest::linesAddUp_data()
+{
+    QTest::addColumn<bool>("saleToOne");
+    QTest::addColumn<QList<QVariantList>>("lines");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("on: one line at the latest price")
+        << true << QList<QVariantList>{{0, 5.0, 80.0, 400.0}} << "400.0";
+    QTest::newRow("off: two lines")
+        << false << QList<QVariantList>{{0, 2.0, 90.0, 180.0}, {0, 3.0, 80.0, 240.0}} << "420.0";
+}
+
+void SalesTest::linesAddUp()
+{
+    QFETCH(bool, saleToOne);
+    QFETCH(QList<QVariantList>, lines);
+    QFETCH(QString, total);
+    Options o;
+    o.sale_to_one = saleToOne;
+    Counter counter(o);
+    counter.start();
+    counter.sell("6900000000011", "2", "90");
+    counter.sell("6900000000011", "3", "80");
+    for (QVariantList &line : lines)
+        line[0] = counter.goods.shirtWhiteL;
+    QCOMPARE(counter.openLines(), lines);
+    SalesPanel &p = counter.sales();
+    QCOMPARE(p.Label6->text(), total);
+    QCOMPARE(p.DBGridEh5->footerText(7), total.chopped(2));
+    QCOMPARE(counter.db().scalar("select s_memo from saled_info").toString(), QStringLiteral("预销售记录"));
+}
+
+void SalesTest::stockCheck_data()
+{
+    QTest::addColumn<bool>("overflow");
+    QTest::addColumn<QVariant>("stock");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("no stock row") << false << QVariant() << "1"
+                                  << kStockHead + QStringLiteral("袜子 ]不存在,本次销售强制取消...") + kStockTail << 1;
+    QTest::newRow("more than in stock") << false << QVariant(2.0) << "3"
+                                        << kStockHead + QStringLiteral("袜子 ]库存数为:2件,本次销售取消,请修改数量...")
+            + kStockTail << 1;
+    QTest::newRow("bill already holds some") << false << QVariant(4.0) << "2" << QString() << 2;
+    QTest::newRow("negative stock allowed") << true << QVariant() << "9" << QString() << 2;
+}
+
+void SalesTest::stockCheck()
+{
+    QFETCH(bool, overflow);
+    QFETCH(QVariant, stock);
+    QFETCH(QString, quantity);
+    QFETCH(QString, message);
+    QFETCH(int, lines);
+    Counter counter(stockOptions(overflow));
+    counter.shop.setStock(counter.goods.shirtWhiteL, 10);
+    if (stock.isValid())
+        counter.shop.setStock(counter.goods.socks, stock.toDouble());
+    counter.start();
+    counter.sell("6900000000011", "3", "99");
+    counter.sell("6900000000042", quantity, "12");
+    QCOMPARE(counter.prompter.texts("message"), message.isEmpty() ? QStringList() : QStringList(message));
+    QCOMPARE(counter.openLines().size(), lines);
+}
+
+void SalesTest::quantityRules()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000042", "0", "12");
+    QCOMPARE(counter.prompter.last(), QStringLiteral("请输入出售数量,不能为0!"));
+    QCOMPARE(counter.focused(), p.e2);
+    QVERIFY(counter.openLines().isEmpty());
+    // Clearing the field or a lone minus sign turn it into 0 at once.
+    p.e2->setText("");
+    QCOMPARE(p.e2->text(), QStringLiteral("0"));
+    p.e2->setText("-");
+    QCOMPARE(p.e2->text(), QStringLiteral("0"));
+    // Letters are dropped by the key filter.
+    p.e2->setFocus();
+    p.e2->selectAll();
+    Counter::type("a2b");
+    QCOMPARE(p.e2->text(), QStringLiteral("2"));
+    // A negative quantity and a price of 0 are stored.
+    p.e2->setText("-1");
+    p.e3->setText("0");
+    p.sp1Click();
+    QCOMPARE(counter.openLines(), (QList<QVariantList>{{counter.goods.socks, -1.0, 0.0, 0.0}}));
+}
+
+void SalesTest::textThatIsNoNumber()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    p.e1->setText("6900000000042");
+    p.yp1Click();
+    p.e2->setText("2");
+    counter.prompter.clear();
+    p.e3->setText(".");
+    QCOMPARE(counter.prompter.texts("error"), QStringList(QStringLiteral("'.' is not a valid floating point value")));
+    p.sp1Click();
+    QCOMPARE(counter.prompter.texts("error").size(), 2);
+    QVERIFY(counter.openLines().isEmpty());
+}
+
+void SalesTest::priceLock_data()
+{
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("list price 0 can be typed") << "6900000000035" << "45" << 0;
+    QTest::newRow("list price 12 is locked") << "6900000000042" << "0" << 2;
+}
+
+void SalesTest::priceLock()
+{
+    QFETCH(QString, barcode);
+    QFETCH(QString, price);
+    QFETCH(int, messages);
+    Options o;
+    o.can_modidy = false;
+    Counter counter(o);
+    counter.start();
+    SalesPanel &p = counter.sales();
+    Counter::type(barcode);
+    Counter::press(Qt::Key_Return);
+    Counter::press(Qt::Key_Return); // on to the price
+    QCOMPARE(counter.focused(), p.e3);
+    Counter::type("45");
+    QCOMPARE(p.e3->text(), price);
+    QCOMPARE(counter.prompter.texts("message").size(), messages);
+    if (messages)
+        QCOMPARE(counter.prompter.last(), QStringLiteral("当前限制更改单价"));
+    // The lock does not stop the price auto-fill.
+    counter.shell->priceAutoFill = true;
+    p.e1->setText("6900000000042");
+    p.yp1Click();
+    QCOMPARE(p.e3->text(), QStringLiteral("12"));
+}
+
+void SalesTest::changeUpdatesTheLineTakenBack()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000011", "1", "99");
+    counter.sell("6900000000042", "2", "12");
+    p.ADOQuery6->setCurrentRow(0);
+    p.DBGridEh5DblClick();
+    QVERIFY(p.Label27->isVisible());
+    QVERIFY(!counter.shell->newLineMode);
+    QCOMPARE(p.e2->text(), QStringLiteral("1"));
+    QCOMPARE(p.e3->text(), QStringLiteral("99"));
+    QCOMPARE(counter.focused(), p.e2);
+    QCOMPARE(p.DBText1->text(), QStringLiteral("男士衬衫"));
+    p.ADOQuery6->setCurrentRow(1); // the selection moves on; the change still targets line 1
+    p.e2->selectAll();
+    Counter::type("4");
+    Counter::press(Qt::Key_Return);
+    Counter::type("95");
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(counter.openLines(), (QList<QVariantList>{{counter.goods.shirtWhiteL, 4.0, 95.0, 380.0},
+                                                      {counter.goods.socks, 2.0, 12.0, 24.0}}));
+    QVERIFY(counter.shell->newLineMode);
+    QVERIFY(!p.Label27->isVisible());
+    QCOMPARE(p.Label6->text(), QStringLiteral("404.0"));
+}
+
+void SalesTest::deleteLineUnderChangeThenSave()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000011", "1", "99");
+    counter.sell("6900000000042", "2", "12");
+    p.ADOQuery6->setCurrentRow(0);
+    p.DBGridEh5DblClick();
+    // Delete asks first; No keeps the line.
+    p.DBGridEh5->view()->setFocus();
+    Counter::press(Qt::Key_Delete);
+    QCOMPARE(counter.prompter.shown.back().caption, QStringLiteral("撤消商品提示"));
+    QCOMPARE(counter.prompter.last(),
+             QStringLiteral("确定撤消[男士衬衫(绿岸\r\n货号:A1001,颜色:白\r\n尺码为:L吗?\r\n\r\n提示:撤消后将不可恢复,只能重新输入.."));
+    QCOMPARE(counter.openLines().size(), 2);
+    counter.prompter.answer(true);
+    Counter::press(Qt::Key_Delete);
+    QCOMPARE(counter.openLines().size(), 1);
+    QCOMPARE(p.Label6->text(), QStringLiteral("24.0"));
+    QVERIFY(!counter.shell->newLineMode); // deleting does not end the change
+    p.sp1Click();
+    QCOMPARE(counter.openLines(), (QList<QVariantList>{{counter.goods.socks, 2.0, 12.0, 24.0},
+                                                      {counter.goods.shirtWhiteL, 1.0, 99.0, 99.0}}));
+}
+
+void SalesTest::cancelBill()
+{
+    Counter counter;
+    counter.db().execute("insert into saled_info(ck_no,g_id,s_amount,is_ok) values('20200101000000',1,1,1)");
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000011", "1", "99");
+    const QString bill = counter.shell->billNumber;
+    QVERIFY(p.sp4->isEnabled());
+    QCOMPARE(p.sp4->toolTip(), QStringLiteral("撤消帐单:[ ") + bill + QStringLiteral(" ]"));
+    QCOMPARE(p.fgb6->title(), QStringLiteral("当前帐单:[ ") + bill + QStringLiteral(" ]正在进行中的销售清单"));
+    p.sp4Click(); // No
+    QCOMPARE(counter.prompter.shown.back().caption, QStringLiteral("撤消帐单提示"));
+    QCOMPARE(counter.prompter.last(), QStringLiteral("确定撤消[") + bill + QStringLiteral("]吗?\r\n\r\n提示:撤消后将删除该帐单.."));
+    QCOMPARE(counter.openLines(bill).size(), 1);
+    counter.clock.advance(60);
+    counter.prompter.answer(true);
+    p.sp4Click();
+    QVERIFY(counter.openLines(bill).isEmpty());
+    QCOMPARE(counter.db().scalar("select count(*) from saled_info").toInt(), 1); // settled line stays
+    QCOMPARE(counter.shell->billNumber, QStringLiteral("20261213103100"));
+    QCOMPARE(p.ADOQuery6->count(), 0);
+    QVERIFY(!p.sp3->isEnabled() && !p.sp4->isEnabled() && !p.sp5->isEnabled());
+    QCOMPARE(p.fgb6->title(), QStringLiteral("当前没有帐单在销售..."));
+    QCOMPARE(p.Label6->text(), QStringLiteral("0"));
+}
+
+void SalesTest::holdAndSwitchBack()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000011", "1", "99");
+    const QString first = counter.shell->billNumber;
+    counter.clock.advance(5);
+    p.sp5Click();
+    QCOMPARE(p.lb1->count(), 1);
+    QCOMPARE(p.lb1->item(0)->text(), first);
+    QVERIFY(counter.shell->billNumber != first);
+    QCOMPARE(p.ADOQuery6->count(), 0);
+    QCOMPARE(counter.openLines(first).size(), 1); // held lines stay open
+    counter.window->Timer1Timer();
+    QVERIFY(p.tpg1->isVisible());
+
+    counter.sell("6900000000042", "2", "12");
+    const QString second = counter.shell->billNumber;
+    p.lb1->setCurrentRow(0);
+    p.lb1DblClick();
+    QCOMPARE(counter.shell->billNumber, first);
+    QCOMPARE(p.ADOQuery6->count(), 1);
+    QCOMPARE(p.Label6->text(), QStringLiteral("99.0"));
+    // The bill left behind is held too, so it can be taken up again.
+    QCOMPARE(p.lb1->count(), 2);
+    QCOMPARE(p.lb1->item(1)->text(), second);
+
+    // Switching while a line is under change asks whether to save it first.
+    p.DBGridEh5DblClick();
+    p.e2->setText("3");
+    counter.prompter.answer(true);
+    p.lb1->setCurrentRow(1);
+    p.lb1DblClick();
+    QCOMPARE(counter.prompter.shown.back().caption, QStringLiteral("准备转换帐单提示"));
+    QCOMPARE(counter.openLines(first), (QList<QVariantList>{{counter.goods.shirtWhiteL, 3.0, 99.0, 297.0}}));
+    QCOMPARE(counter.shell->billNumber, second);
+    QVERIFY(counter.shell->newLineMode);
+
+    // Cancelling the current bill takes it off the list.
+    counter.prompter.answer(true);
+    p.sp4Click();
+    QCOMPARE(p.lb1->count(), 1);
+    QCOMPARE(p.lb1->item(0)->text(), first);
+}
+
+void SalesTest::settleHandsOverTheSavedTotal()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000011", "2", "99");
+    p.e1->setText("6900000000042");
+    p.yp1Click();
+    Counter::type("5"); // the preview now shows the typed line
+    p.e3->setText("12");
+    QCOMPARE(p.Label6->text(), QStringLiteral("60.0"));
+    // A visit to the history brings the bill total back.
+    counter.window->mp2Click();
+    counter.window->hp2->click();
+    QCOMPARE(p.Label6->text(), QStringLiteral("198.0"));
+    p.e1->setText("6900000000042");
+    p.yp1Click();
+    p.e2->setText("5");
+    QCOMPARE(p.Label6->text(), QStringLiteral("0.0"));
+    p.sp3->click();
+    QCOMPARE(counter.checkout().Label25->text(), QStringLiteral("198.0"));
+    QCOMPARE(counter.window->frontPanel(), static_cast<QWidget *>(&counter.checkout()));
+    QVERIFY(!counter.window->Panel1->isVisible());
+    QCOMPARE(counter.focused(), counter.checkout().e4);
+}
+
+QTEST_MAIN(SalesTest)
+#include "tst_sales.moc"
