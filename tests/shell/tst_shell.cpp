@@ -1,0 +1,174 @@
+// The main window frame: the navigation bar with and without the stock
+// module, panel switching and captions, what showing and closing do.
+
+#include "counterfixture.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void navigationBar_data();
+    void navigationBar();
+    void panelsAndCaptions();
+    void modalWindows();
+    void showEnablesDueCards();
+    void timerShowsClockAndHeldBills();
+    void closeDeletesOpenLines();
+    void bannerFromProgramFolder();
+};
+
+void ShellTest::navigationBar_data()
+{
+    QTest::addColumn<bool>("stockModule");
+    QTest::addColumn<bool>("mp6Visible");
+    QTest::addColumn<int>("mp6Left");
+    QTest::addColumn<int>("mp5Left");
+    QTest::newRow("without stock module") << false << false << -1 << 577;
+    QTest::newRow("with stock module") << true << true << 577 << 722;
+}
+
+void ShellTest::navigationBar()
+{
+    QFETCH(bool, stockModule);
+    QFETCH(bool, mp6Visible);
+    QFETCH(int, mp6Left);
+    QFETCH(int, mp5Left);
+    Options o;
+    o.admin = stockModule;
+    Counter counter(o);
+    counter.start();
+    MainWindow &w = *counter.window;
+    QCOMPARE(w.size(), QSize(889, 639));
+    QCOMPARE(w.Panel1->height(), 129);
+    const QList<QPair<QPushButton *, QString>> buttons{{w.mp1, "商品销售"}, {w.mp2, "历史查询"},
+                                                      {w.mp3, "销售汇总"}, {w.mp4, "系统设置"},
+                                                      {w.mp6, "库存操作"}, {w.mp5, "退出系统"}};
+    for (const auto &[button, caption] : buttons) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->size(), QSize(145, 89));
+        QCOMPARE(button->y(), 24);
+    }
+    QCOMPARE(w.mp4->x(), 432);
+    QCOMPARE(w.mp6->isVisible(), mp6Visible);
+    if (mp6Visible)
+        QCOMPARE(w.mp6->x(), mp6Left);
+    QCOMPARE(w.mp5->x(), mp5Left);
+    QCOMPARE(qApp->applicationName(), QStringLiteral("禾川简约商铺POS系统"));
+    // Switching the stock module on in a running program does not move the bar.
+    counter.shell->options.admin = !stockModule;
+    w.mp1Click();
+    QCOMPARE(w.mp6->isVisible(), mp6Visible);
+    QCOMPARE(counter.sales().fgb9->isVisible(), !stockModule); // the stock box follows at once
+}
+
+void ShellTest::panelsAndCaptions()
+{
+    Counter counter;
+    counter.start();
+    MainWindow &w = *counter.window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("商品销售"));
+    QCOMPARE(w.frontPanel(), static_cast<QWidget *>(w.p1));
+    QCOMPARE(counter.sales().Label26->text(), QStringLiteral("注意:当前未结帐帐单将在系统关闭后自动清除!"));
+    w.mp2->click();
+    QCOMPARE(w.windowTitle(), QStringLiteral("历史销售查询"));
+    QCOMPARE(w.frontPanel(), w.p2);
+    w.hp2->click();
+    QCOMPARE(w.frontPanel(), static_cast<QWidget *>(w.p1));
+    w.mp3->click();
+    QCOMPARE(w.windowTitle(), QStringLiteral("历史销售汇总"));
+    QCOMPARE(w.frontPanel(), w.p5);
+    w.FlatSpeedButton2->click();
+    QCOMPARE(w.windowTitle(), QStringLiteral("商品销售"));
+    QCOMPARE(w.FlatSpeedButton2->text(), QStringLiteral("返回销售"));
+    // Showing the sales panel hides the picker and resets the stock label.
+    counter.sales().e1->setText("A1001");
+    counter.sales().yp1Click();
+    QVERIFY(counter.sales().gb7->isVisible());
+    w.mp1->click();
+    QVERIFY(!counter.sales().gb7->isVisible());
+    QCOMPARE(counter.sales().Label41->text(), QStringLiteral("0"));
+}
+
+void ShellTest::modalWindows()
+{
+    Options o;
+    o.admin = true;
+    Counter counter(o);
+    counter.start();
+    MainWindow &w = *counter.window;
+    const QList<QPair<QPushButton *, QString>> openers{{w.mp4, "系统设置"}, {w.mp6, "库存操作"}};
+    for (const auto &[button, caption] : openers) {
+        button->click();
+        QPointer<QWidget> window = w.openWindow();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), caption);
+        QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+        QVERIFY(window->findChild<QTabWidget *>("PageControl1"));
+        window->close();
+        QTRY_VERIFY(!window); // freed when closed, made anew next time
+    }
+}
+
+void ShellTest::showEnablesDueCards()
+{
+    Counter counter;
+    counter.db().execute("insert into vip_info(vip_id,v_num,v_static,score_start_date,is_ok) values"
+                         "(1,'a','初次领用','2026-12-13',0),(2,'b','注销','2020-01-01',0),"
+                         "(3,'c','初次领用','2026-12-14',0)");
+    counter.start();
+    QCOMPARE(counter.db().scalar("select group_concat(vip_id) from vip_info where is_ok=1").toString(),
+             QStringLiteral("1"));
+}
+
+void ShellTest::timerShowsClockAndHeldBills()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    QVERIFY(counter.window->Timer1->isActive());
+    QCOMPARE(counter.window->Timer1->interval(), 100);
+    QCOMPARE(p.Label38->text(), QStringLiteral("2026-12-13 10:30:00"));
+    counter.clock.advance(1);
+    QTRY_COMPARE(p.Label38->text(), QStringLiteral("2026-12-13 10:30:01"));
+    QVERIFY(!p.tpg1->isVisible());
+    p.lb1->addItem("20261213090000");
+    QTRY_VERIFY(p.tpg1->isVisible());
+}
+
+void ShellTest::closeDeletesOpenLines()
+{
+    Counter counter;
+    counter.start();
+    counter.sell("6900000000011", "1", "99");
+    counter.sales().sp5Click();
+    counter.sell("6900000000042", "1", "12");
+    counter.db().execute("insert into saled_info(ck_no,g_id,s_amount,is_ok) values('20200101000000',1,1,1)");
+    QCOMPARE(counter.db().scalar("select count(*) from saled_info").toInt(), 3);
+    QVERIFY(counter.window->close());
+    QVERIFY(counter.prompter.shown.empty()); // no question asked
+    QCOMPARE(counter.db().scalar("select group_concat(ck_no) from saled_info").toString(),
+             QStringLiteral("20200101000000"));
+}
+
+void ShellTest::bannerFromProgramFolder()
+{
+    Counter counter;
+    QDir(counter.shop.folder()).mkpath("skin");
+    QImage image(40, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(counter.shop.folder() + "skin/b3.jpg"));
+    counter.window = std::make_unique<MainWindow>(*counter.shell);
+    QVERIFY(counter.prompter.shown.empty());
+    QVERIFY(!counter.window->Image1->pixmap().isNull());
+    // Without the picture the window still comes up, after an error box.
+    Counter bare;
+    bare.window = std::make_unique<MainWindow>(*bare.shell);
+    QCOMPARE(bare.prompter.texts("error").size(), 1);
+    QVERIFY(bare.window->Image1->pixmap().isNull());
+}
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"
