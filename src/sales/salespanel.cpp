@@ -199,6 +199,10 @@ void SalesPanel::buildControls()
     lb1 = named(new QListWidget(tpg1), "lb1");
     (new QVBoxLayout(tpg1))->addWidget(lb1);
     tpg1->setFixedWidth(170);
+    // The box keeps its place while hidden, so nothing jumps when a bill is held.
+    QSizePolicy held = tpg1->sizePolicy();
+    held.setRetainSizeWhenHidden(true);
+    tpg1->setSizePolicy(held);
     tpg1->hide();
 
     fgb6 = named(new QGroupBox(QStringLiteral("当前没有帐单在销售..."), this), "fgb6");
@@ -228,8 +232,12 @@ void SalesPanel::buildControls()
     top->addLayout(buttons);
     top->addWidget(tpg1);
 
+    auto *topRow = new QWidget(this);
+    topRow->setLayout(top);
+    topRow->setFixedHeight(118);
+    top->setContentsMargins(0, 0, 0, 0);
     auto *right = new QVBoxLayout;
-    right->addLayout(top);
+    right->addWidget(topRow);
     right->addWidget(fgb6, 1);
 
     auto *columns = new QHBoxLayout;

@@ -225,12 +225,15 @@ void MainWindow::mp5Click()
 
 void MainWindow::showCheckout()
 {
-    panels->setCurrentWidget(p6);
+    // The checkout covers the whole window, the navigation bar's place included.
     Panel1->hide();
+    panels->setGeometry(rect());
+    panels->setCurrentWidget(p6);
 }
 
 void MainWindow::leaveCheckout()
 {
     Panel1->show();
+    panels->setGeometry(0, kBarHeight, width(), height() - kBarHeight);
     panels->setCurrentWidget(p1);
 }

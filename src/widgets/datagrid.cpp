@@ -111,7 +111,17 @@ DataGrid::DataGrid(QWidget *parent)
     connect(d->model, &QAbstractItemModel::dataChanged, this, [this] { d->updateFooter(); });
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    // The child widgets are deleted after the private part; cut their links
+    // to it first so that no signal of a dying child reaches it.
+    d->view->removeEventFilter(this);
+    d->view->viewport()->removeEventFilter(this);
+    for (QObject *sender : std::initializer_list<QObject *>{d->header, d->view, d->view->selectionModel(),
+                                                           d->view->horizontalScrollBar(), d->model})
+        if (sender)
+            sender->disconnect(this);
+}
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {

@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -19,27 +20,49 @@ DialogPrompter::DialogPrompter(QWidget *parent, QString title)
 {
 }
 
+namespace {
+
+// A box with the shop's own Chinese button captions.
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, shown(text), QMessageBox::NoButton, parent);
+    box.setDefaultButton(box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+} // namespace
+
 void DialogPrompter::message(const QString &text)
 {
-    QMessageBox::information(m_parent, m_title, shown(text));
+    showBox(m_parent, QMessageBox::Information, m_title, text);
 }
 
 void DialogPrompter::error(const QString &text)
 {
-    QMessageBox::critical(m_parent, m_title, shown(text));
+    showBox(m_parent, QMessageBox::Critical, m_title, text);
 }
 
 bool DialogPrompter::askYesNo(const QString &caption, const QString &text)
 {
-    return QMessageBox::question(m_parent, caption, shown(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, caption, shown(text), QMessageBox::NoButton, m_parent);
+    QPushButton *yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 bool DialogPrompter::inputText(const QString &caption, const QString &label, QString &value)
 {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(m_parent, caption, label, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = typed;
-    return ok;
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }

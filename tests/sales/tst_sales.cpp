@@ -415,8 +415,8 @@ void SalesTest::holdAndSwitchBack()
     counter.sell("6900000000011", "1", "99");
     const QString first = counter.shell->billNumber;
     counter.clock.advance(5);
-    p.sp5Click();
-    QCOMPARE(p.lb1->count(), 1);
+    Counter::press(Qt::Key_E, Qt::AltModifier); // the hold button's access key
+    QTRY_COMPARE(p.lb1->count(), 1);
     QCOMPARE(p.lb1->item(0)->text(), first);
     QVERIFY(counter.shell->billNumber != first);
     QCOMPARE(p.ADOQuery6->count(), 0);
