@@ -264,13 +264,21 @@ void CheckoutPanel::open(const QString &totalText)
 {
     Label25->setText(totalText);
     Button2Click();
+    // The rate text often stays what it was ("1"), which raises no change;
+    // the bill total did change, so the amount due is worked out here.
+    e4Change();
     ee1->clear();
     ee1Change(); // an unchanged empty card text still collapses the box
     gb1->setVisible(m_shell.options.vipscore);
-    if (m_shell.options.vipscore)
+    if (m_shell.options.vipscore) {
         ee1->setFocus();
-    else
+    } else {
+        // Switching panels may already have moved the focus into e4 before
+        // its rate was set, so no focus-in selects it: select it here, so the
+        // cashier types over the rate.
         e4->setFocus();
+        e4->selectAll();
+    }
 }
 
 void CheckoutPanel::resetInputs()

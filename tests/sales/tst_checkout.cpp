@@ -1,0 +1,956 @@
+// The checkout: amounts and change by rounding mode, rates, salespeople,
+// member cards and their score, the settle button, the stock rules of the
+// settling transaction, its rollback, and the hand-back to the sales panel.
+
+#include "checkoutservice.h"
+#include "counterfixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointF>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kSocks = QStringLiteral("6900000000042");
+const QString kShirtWhiteL = QStringLiteral("6900000000011");
+const QString kShirtWhiteXL = QStringLiteral("6900000000028");
+const QString kConfirmCaption = QStringLiteral("准备结帐提示");
+const QString kConfirmText = QStringLiteral("确定进行结帐吗?");
+const QString kFailed = QStringLiteral("结帐失败,请稍后重新偿试,再次出错本次错误请联系软件作者!");
+const QString kOverStock = QStringLiteral("结帐失败,超过库存数,当前限制负库存操作!");
+const QString kNoStock = QStringLiteral("结帐失败,库存为零,当前限制负库存操作!");
+const QString kNow = QStringLiteral("2026-12-13 10:30:00");
+
+// Replaces the whole text of an edit by typing, as the cashier does.
+void fill(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+void openCheckout(Counter &c)
+{
+    QTest::mouseClick(c.sales().sp3, Qt::LeftButton);
+}
+
+int rows(Database &db, const QString &table)
+{
+    return db.scalar(QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+void addCard(Database &db, qint64 id, const QString &number, double rate, const QString &state,
+             const QString &holder, const QString &startDate, bool active, double score = 0)
+{
+    db.execute(QStringLiteral("insert into vip_info(vip_id,v_name,v_rate,v_num,v_static,c_name,c_mib,"
+                              "been_score,score_start_date,is_ok) values(?,?,?,?,?,?,?,?,?,?)"),
+               {id, QStringLiteral("金卡"), rate, number, state, holder, QStringLiteral("13800000000"), score,
+                startDate, active ? 1 : 0});
+}
+
+double score(Database &db, qint64 vipId)
+{
+    return db.scalar(QStringLiteral("select been_score from vip_info where vip_id=?"), {vipId}).toDouble();
+}
+
+QSqlRecord billRow(Database &db, const QString &bill)
+{
+    return db.firstRow(QStringLiteral("select ck_rate,ck_total,get_money,back_money,check_man,checkout_time,"
+                                      "vip_id,is_ok from checkout_info where ck_no=?"),
+                       {bill});
+}
+
+// Every row of every table, for comparing the whole database before and after.
+QStringList dump(Database &db)
+{
+    QStringList out;
+    const auto tables = db.rows(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+    for (const QSqlRecord &table : tables) {
+        const QString name = table.value(0).toString();
+        out << QLatin1Char('[') + name + QLatin1Char(']');
+        // The name comes from the schema itself, not from anyone's typing.
+        for (const QSqlRecord &r : db.rows(QStringLiteral("select * from \"") + name
+                                           + QStringLiteral("\" order by rowid"))) {
+            QStringList cells;
+            for (int i = 0; i < r.count(); ++i)
+                cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+// An open line written straight into the bill, as the sales panel saves it.
+qint64 addOpenLine(Database &db, const QString &bill, qint64 goods, double amount, double price)
+{
+    return db.insert(QStringLiteral("insert into saled_info(ck_no,g_id,s_amount,s_price,s_total,check_time,s_memo) "
+                                    "values(?,?,?,?,?,?,?)"),
+                     {bill, goods, amount, price, amount * price, kNow, QStringLiteral("预销售记录")});
+}
+
+// A settle request for the open lines of a bill, in key order.
+SettleRequest requestFor(Database &db, const QString &bill)
+{
+    SettleRequest r;
+    r.billNumber = bill;
+    r.rateText = QStringLiteral("1");
+    r.amountDueText = QStringLiteral("0");
+    r.cashText = QStringLiteral("0");
+    r.changeText = QStringLiteral("0");
+    r.salesperson = QStringLiteral("无");
+    r.timestamp = kNow;
+    for (const QSqlRecord &line :
+         db.rows(QStringLiteral("select s_id,g_id,s_amount from saled_info where ck_no=? order by s_id"), {bill}))
+        r.lines.append({line.value(0).toLongLong(), line.value(1).toLongLong(), line.value(2).toDouble()});
+    return r;
+}
+
+int openLineCount(Database &db, const QString &bill)
+{
+    return db.scalar(QStringLiteral("select count(*) from saled_info where ck_no=? and is_ok=0"), {bill}).toInt();
+}
+
+// Counts the Return presses an edit receives while the panel is settling.
+class ReturnWhileSettling : public QObject {
+public:
+    explicit ReturnWhileSettling(CheckoutPanel &panel) : m_panel(panel) {}
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+            && m_panel.isSettling())
+            ++seen;
+        return false;
+    }
+
+private:
+    CheckoutPanel &m_panel;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(SettleResult::Outcome)
+
+class CheckoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The panel.
+    void amountsByRoundingMode_data();
+    void amountsByRoundingMode();
+    void defaultRateAndRateName_data();
+    void defaultRateAndRateName();
+    void settleButtonFollowsCash_data();
+    void settleButtonFollowsCash();
+    void enterInCashSettlesShortPayment();
+    void salespersonName_data();
+    void salespersonName();
+    void activeCardAppliesItsRate();
+    void cardThatMatchesNothingChangesNothing_data();
+    void cardThatMatchesNothingChangesNothing();
+    void inactiveCardShowsItsState_data();
+    void inactiveCardShowsItsState();
+    void cardAddsScore_data();
+    void cardAddsScore();
+    void lineTotalsStayUnrounded();
+    void stockRefusalKeepsPanelOpen();
+    void faultInTransactionLeavesDatabaseAsBefore();
+    void settledBillHandsBackToSales();
+    void leavingWithoutSettlingWritesNothing_data();
+    void leavingWithoutSettlingWritesNothing();
+    void secondSettleWhileSettlingIsIgnored();
+
+    // The settling transaction.
+    void stockRules_data();
+    void stockRules();
+    void secondLineOfVariantSeesReducedStock();
+    void refusalOnLaterLineKeepsEarlierStock();
+    void existingBillRowIsOverwritten();
+};
+
+// ---- the panel ------------------------------------------------------------
+
+void CheckoutTest::amountsByRoundingMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("two decimals") << 0 << "22.5" << "77.5";
+    QTest::newRow("whole, halves up") << 1 << "23" << "77";
+    QTest::newRow("whole, halves to even") << 2 << "22" << "78";
+    QTest::newRow("truncated") << 3 << "22" << "78";
+}
+
+void CheckoutTest::amountsByRoundingMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, due);
+    QFETCH(QString, change);
+
+    Options options;
+    options.checkup_type = mode;
+    Counter c(options);
+    c.start();
+    c.sell(kSocks, "1", "25");
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    QCOMPARE(c.window->frontPanel(), &p);
+    QCOMPARE(c.focused(), p.e4);
+
+    Counter::type("0.9");
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(c.focused(), p.e5);
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(c.focused(), p.Edit1);
+    Counter::type("100");
+
+    QCOMPARE(p.e4->text(), QStringLiteral("0.9"));
+    QCOMPARE(p.Edit1->text(), QStringLiteral("100"));
+    QCOMPARE(p.Label23->text(), due);
+    QCOMPARE(p.Label9->text(), change);
+    QVERIFY(p.ssp1->isEnabled());
+    QVERIFY(c.prompter.shown.empty());
+}
+
+void CheckoutTest::defaultRateAndRateName_data()
+{
+    QTest::addColumn<QStringList>("rates"); // name:rate:is_set
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("name");      // empty: Label40 hidden
+    QTest::addColumn<QString>("due");       // bill total 25, rounding mode 0
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typedName");
+
+    QTest::newRow("no rates") << QStringList() << "1" << "" << "25.0" << "0.8" << "";
+    QTest::newRow("default set") << QStringList{"九折:0.9:1", "八折:0.8:0"} << "0.9" << "九折" << "22.5" << "0.8"
+                                 << "八折";
+    QTest::newRow("rates, none default") << QStringList{"八折:0.8:0"} << "1" << "" << "25.0" << "0.8" << "八折";
+    QTest::newRow("typed rate unnamed") << QStringList{"九折:0.9:1"} << "0.9" << "九折" << "22.5" << "0.7" << "";
+}
+
+void CheckoutTest::defaultRateAndRateName()
+{
+    QFETCH(QStringList, rates);
+    QFETCH(QString, rate);
+    QFETCH(QString, name);
+    QFETCH(QString, due);
+    QFETCH(QString, typed);
+    QFETCH(QString, typedName);
+
+    Counter c;
+    for (const QString &r : rates) {
+        const QStringList f = r.split(u':');
+        c.db().execute(QStringLiteral("insert into rate_info(r_name,r_rate,is_set) values(?,?,?)"),
+                       {f.at(0), f.at(1).toDouble(), f.at(2).toInt()});
+    }
+    c.start();
+    c.sell(kSocks, "1", "25");
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+
+    QCOMPARE(p.e4->text(), rate);
+    QCOMPARE(p.Label23->text(), due);
+    QCOMPARE(p.Label40->isVisible(), !name.isEmpty());
+    if (!name.isEmpty())
+        QCOMPARE(p.Label40->text(), name);
+
+    fill(p.e4, typed);
+    QCOMPARE(p.Label40->isVisible(), !typedName.isEmpty());
+    if (!typedName.isEmpty())
+        QCOMPARE(p.Label40->text(), typedName);
+    QVERIFY(c.prompter.shown.empty());
+}
+
+void CheckoutTest::settleButtonFollowsCash_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("cash");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("change");
+
+    // Bill total 25, rounding mode 0.
+    QTest::newRow("cash equals due") << "0.9" << "22.5" << true << "0.0";
+    QTest::newRow("cash below due") << "0.9" << "22.4" << false << "-0.1";
+    QTest::newRow("cash above due") << "0.9" << "100" << true << "77.5";
+    QTest::newRow("no cash") << "0.9" << "0" << false << "-22.5";
+    QTest::newRow("cash emptied") << "0.9" << "" << false << "-22.5";
+    QTest::newRow("nothing due, no cash") << "0" << "0" << false << "0.0";
+    QTest::newRow("nothing due, some cash") << "0" << "1" << true << "1.0";
+}
+
+void CheckoutTest::settleButtonFollowsCash()
+{
+    QFETCH(QString, rate);
+    QFETCH(QString, cash);
+    QFETCH(bool, enabled);
+    QFETCH(QString, change);
+
+    Counter c;
+    c.start();
+    c.sell(kSocks, "1", "25");
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    QVERIFY(!p.ssp1->isEnabled());
+
+    fill(p.e4, rate);
+    // From a state that allows settling to the cash of the row.
+    fill(p.Edit1, "1000");
+    QVERIFY(p.ssp1->isEnabled());
+    fill(p.Edit1, cash);
+
+    QCOMPARE(p.ssp1->isEnabled(), enabled);
+    QCOMPARE(p.Label9->text(), change);
+    if (cash.isEmpty())
+        QCOMPARE(p.Edit1->text(), QStringLiteral("0"));
+    QVERIFY(c.prompter.shown.empty());
+}
+
+void CheckoutTest::enterInCashSettlesShortPayment()
+{
+    Counter c;
+    c.start();
+    c.sell(kSocks, "1", "25");
+    const QString bill = c.shell->billNumber;
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    Counter::type("0.9");
+    Counter::press(Qt::Key_Return);
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(c.focused(), p.Edit1);
+
+    // Enter with no cash does nothing.
+    Counter::press(Qt::Key_Return);
+    QVERIFY(c.prompter.shown.empty());
+
+    Counter::type("10");
+    QVERIFY(!p.ssp1->isEnabled());
+    QCOMPARE(p.Label9->text(), QStringLiteral("-12.5"));
+    c.prompter.answer(true);
+    Counter::press(Qt::Key_Return);
+
+    QCOMPARE(int(c.prompter.shown.size()), 1);
+    QCOMPARE(c.prompter.shown.front().kind, QStringLiteral("question"));
+    QCOMPARE(c.prompter.shown.front().caption, kConfirmCaption);
+    QCOMPARE(c.prompter.shown.front().text, kConfirmText);
+
+    const QSqlRecord r = billRow(c.db(), bill);
+    QVERIFY(!r.isEmpty());
+    QCOMPARE(r.value("ck_rate").toDouble(), 0.9);
+    QCOMPARE(r.value("ck_total").toDouble(), 22.5);
+    QCOMPARE(r.value("get_money").toDouble(), 10.0);
+    QCOMPARE(r.value("back_money").toDouble(), -12.5);
+    QCOMPARE(r.value("check_man").toString(), QStringLiteral("无"));
+    QCOMPARE(r.value("vip_id").toLongLong(), 0);
+    QCOMPARE(r.value("is_ok").toInt(), 1);
+    QCOMPARE(openLineCount(c.db(), bill), 0);
+}
+
+void CheckoutTest::salespersonName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("known") << "7" << "小王";
+    QTest::newRow("unknown") << "8" << "无";
+    QTest::newRow("empty") << "" << "无";
+}
+
+void CheckoutTest::salespersonName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+
+    Counter c;
+    c.db().execute(QStringLiteral("insert into saler_name(sa_id,s_name) values(7,'小王')"));
+    c.db().execute(QStringLiteral("insert into saler_name(sa_id,s_name) values(9,'小李')"));
+    c.start();
+    c.sell(kSocks, "1", "25");
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    fill(p.e5, "9");
+    QCOMPARE(p.Label13->text(), QStringLiteral("小李"));
+
+    fill(p.e5, code);
+    QCOMPARE(p.Label13->text(), name);
+    QVERIFY(c.prompter.shown.empty());
+}
+
+void CheckoutTest::activeCardAppliesItsRate()
+{
+    Options options;
+    options.vipscore = true;
+    Counter c(options);
+    addCard(c.db(), 5, "V001", 0.85, "正常", "张三", "2026-01-05", true);
+    c.start();
+    c.sell(kSocks, "1", "25");
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    QVERIFY(p.gb1->isVisible());
+    QCOMPARE(p.gb1->height(), 87);
+    QCOMPARE(c.focused(), p.ee1);
+
+    Counter::type("V001");
+
+    QCOMPARE(p.Label33->text(), QStringLiteral("金卡"));
+    QCOMPARE(p.Label34->text(), QStringLiteral("0.85(正常)"));
+    QCOMPARE(p.Label35->text(), QStringLiteral("张三"));
+    QCOMPARE(p.Label36->text(), QStringLiteral("13800000000"));
+    QCOMPARE(p.e4->text(), QStringLiteral("0.85"));
+    QCOMPARE(p.Label23->text(), QStringLiteral("21.25"));
+    QCOMPARE(p.gb1->height(), 187);
+    QCOMPARE(c.focused(), p.e5);
+    QVERIFY(c.prompter.shown.empty());
+}
+
+void CheckoutTest::cardThatMatchesNothingChangesNothing_data()
+{
+    QTest::addColumn<QString>("card");
+
+    QTest::newRow("unknown number") << "X999";
+    QTest::newRow("number with a quote") << "V0'1";
+}
+
+void CheckoutTest::cardThatMatchesNothingChangesNothing()
+{
+    QFETCH(QString, card);
+
+    Options options;
+    options.vipscore = true;
+    Counter c(options);
+    addCard(c.db(), 5, "V001", 0.85, "正常", "张三", "2026-01-05", true, 2);
+    c.db().execute(QStringLiteral("insert into m_to_s(m,s) values(10,1)"));
+    c.start();
+    c.sell(kSocks, "1", "100");
+    const QString bill = c.shell->billNumber;
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    Counter::type("V001");
+    QCOMPARE(p.e4->text(), QStringLiteral("0.85"));
+
+    fill(p.ee1, card);
+
+    // The details and the rate of the earlier match stay.
+    QCOMPARE(p.ee1->text(), card);
+    QCOMPARE(p.e4->text(), QStringLiteral("0.85"));
+    QCOMPARE(p.Label33->text(), QStringLiteral("金卡"));
+    QCOMPARE(p.Label35->text(), QStringLiteral("张三"));
+    QCOMPARE(p.gb1->height(), 187);
+    QCOMPARE(p.Label23->text(), QStringLiteral("85.0"));
+
+    fill(p.Edit1, "100");
+    c.prompter.answer(true);
+    QTest::mouseClick(p.ssp1, Qt::LeftButton);
+
+    QCOMPARE(c.prompter.texts("error"), QStringList());
+    QCOMPARE(c.prompter.texts("message"), QStringList());
+    const QSqlRecord r = billRow(c.db(), bill);
+    QVERIFY(!r.isEmpty());
+    QCOMPARE(r.value("vip_id").toLongLong(), 0);
+    QCOMPARE(r.value("ck_rate").toDouble(), 0.85);
+    QCOMPARE(score(c.db(), 5), 2.0);
+    QCOMPARE(score(c.db(), 0), 0.0);
+    QCOMPARE(c.checkout().lastSettled().cardNumber, QString());
+}
+
+void CheckoutTest::inactiveCardShowsItsState_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("lost card") << "遗失会员卡" << "李四" << "2025-03-01";
+    QTest::newRow("not started yet") << "未启用" << "王五" << "2027-01-01";
+}
+
+void CheckoutTest::inactiveCardShowsItsState()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, holder);
+    QFETCH(QString, start);
+
+    Options options;
+    options.vipscore = true;
+    Counter c(options);
+    c.db().execute(QStringLiteral("insert into rate_info(r_name,r_rate,is_set) values('九五折',0.95,1)"));
+    addCard(c.db(), 5, "V001", 0.85, "正常", "张三", "2026-01-05", true);
+    addCard(c.db(), 6, "L002", 0.7, state, holder, start, false, 4);
+    c.db().execute(QStringLiteral("insert into m_to_s(m,s) values(10,1)"));
+    c.start();
+    c.sell(kSocks, "1", "25");
+    const QString bill = c.shell->billNumber;
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    QCOMPARE(p.e4->text(), QStringLiteral("0.95"));
+    Counter::type("V001");
+    QCOMPARE(p.e4->text(), QStringLiteral("0.85"));
+    QCOMPARE(p.gb1->height(), 187);
+
+    fill(p.ee1, "L002");
+
+    const QString expected = QStringLiteral("本卡号:[ L002 ]       状态:") + state + QStringLiteral("\r\n\r\n持有人:")
+        + holder + QStringLiteral("\r\n启用时间:") + start;
+    QCOMPARE(c.prompter.texts("message"), QStringList{expected});
+    QCOMPARE(p.e4->text(), QStringLiteral("0.95"));
+    QCOMPARE(p.gb1->height(), 87);
+
+    // Settled with the card still typed, the bill has no member.
+    fill(p.Edit1, "100");
+    c.prompter.answer(true);
+    QTest::mouseClick(p.ssp1, Qt::LeftButton);
+    QCOMPARE(c.prompter.texts("error"), QStringList());
+    QCOMPARE(billRow(c.db(), bill).value("vip_id").toLongLong(), 0);
+    QCOMPARE(score(c.db(), 6), 4.0);
+    QCOMPARE(p.lastSettled().cardNumber, QString());
+}
+
+void CheckoutTest::cardAddsScore_data()
+{
+    QTest::addColumn<QList<QPointF>>("ratios"); // m, s
+    QTest::addColumn<double>("added");
+
+    QTest::newRow("ten to one") << QList<QPointF>{{10, 1}} << 10.0;
+    QTest::newRow("four decimals") << QList<QPointF>{{3, 1}} << 33.33;
+    QTest::newRow("largest amount wins") << QList<QPointF>{{3, 1}, {10, 1}} << 10.0;
+    QTest::newRow("no ratio") << QList<QPointF>{} << 0.0;
+}
+
+void CheckoutTest::cardAddsScore()
+{
+    QFETCH(QList<QPointF>, ratios);
+    QFETCH(double, added);
+
+    Options options;
+    options.vipscore = true;
+    Counter c(options);
+    addCard(c.db(), 5, "V001", 1, "正常", "张三", "2026-01-05", true, 5);
+    addCard(c.db(), 6, "V002", 1, "正常", "赵六", "2026-01-05", true, 7);
+    for (const QPointF &r : ratios)
+        c.db().execute(QStringLiteral("insert into m_to_s(m,s) values(?,?)"), {r.x(), r.y()});
+    c.start();
+    c.sell(kSocks, "1", "100");
+    const QString bill = c.shell->billNumber;
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    Counter::type("V001");
+    QCOMPARE(c.focused(), p.e5);
+    Counter::press(Qt::Key_Return);
+    Counter::type("100");
+    QCOMPARE(p.Label23->text(), QStringLiteral("100.0"));
+    c.prompter.answer(true);
+    Counter::press(Qt::Key_Return);
+
+    QCOMPARE(c.prompter.texts("error"), QStringList());
+    QVERIFY(qFuzzyCompare(score(c.db(), 5), 5 + added));
+    QCOMPARE(score(c.db(), 6), 7.0);
+    QCOMPARE(billRow(c.db(), bill).value("vip_id").toLongLong(), 5);
+    QCOMPARE(c.checkout().lastSettled().cardNumber, QStringLiteral("V001"));
+}
+
+void CheckoutTest::lineTotalsStayUnrounded()
+{
+    Counter c;
+    c.start();
+    c.sell(kSocks, "2", "9.99");
+    const QString bill = c.shell->billNumber;
+    QCOMPARE(c.openLines().size(), 1);
+    QCOMPARE(c.openLines().front().at(3).toDouble(), 19.98);
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    fill(p.e4, "0.9");
+    QCOMPARE(p.Label23->text(), QStringLiteral("17.98"));
+    fill(p.Edit1, "20");
+    c.prompter.answer(true);
+    QTest::mouseClick(p.ssp1, Qt::LeftButton);
+
+    QCOMPARE(billRow(c.db(), bill).value("ck_total").toDouble(), 17.98);
+    const double lineTotal =
+        c.db().scalar(QStringLiteral("select s_total from saled_info where ck_no=?"), {bill}).toDouble();
+    QVERIFY2(qFuzzyCompare(lineTotal, 17.982), qPrintable(QString::number(lineTotal, 'g', 17)));
+}
+
+void CheckoutTest::stockRefusalKeepsPanelOpen()
+{
+    Options options;
+    options.admin = true;
+    Counter c(options);
+    c.shop.setStock(c.goods.socks, 5);
+    c.start();
+    c.sell(kSocks, "3", "25");
+    const QString bill = c.shell->billNumber;
+    c.shop.setStock(c.goods.socks, 2); // sold elsewhere meanwhile
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    fill(p.e4, "0.9");
+    fill(p.Edit1, "100");
+    c.prompter.answer(true);
+    QTest::mouseClick(p.ssp1, Qt::LeftButton);
+
+    QCOMPARE(c.prompter.texts("message"), QStringList{kOverStock});
+    QCOMPARE(c.window->frontPanel(), &p);
+    QVERIFY(!c.window->Panel1->isVisible());
+    QCOMPARE(p.Label23->text(), QStringLiteral("67.5"));
+    QCOMPARE(p.Edit1->text(), QStringLiteral("100"));
+    QCOMPARE(p.Label9->text(), QStringLiteral("32.5"));
+    QVERIFY(p.ssp1->isEnabled()); // ready for another try
+    QVERIFY(p.isEnabled());
+    QCOMPARE(rows(c.db(), "checkout_info"), 0);
+    QCOMPARE(c.shop.stock(c.goods.socks).toDouble(), 2.0);
+    QCOMPARE(openLineCount(c.db(), bill), 1);
+    QCOMPARE(c.shell->billNumber, bill);
+}
+
+void CheckoutTest::faultInTransactionLeavesDatabaseAsBefore()
+{
+    Options options;
+    options.vipscore = true;
+    options.admin = true;
+    options.overflow_store = true;
+    Counter c(options);
+    addCard(c.db(), 5, "V001", 0.9, "正常", "张三", "2026-01-05", true, 3);
+    c.db().execute(QStringLiteral("insert into m_to_s(m,s) values(10,1)"));
+    c.shop.setStock(c.goods.shirtWhiteL, 4);
+    c.shop.setStock(c.goods.socks, 4);
+    c.start();
+    c.sell(kShirtWhiteL, "1", "99");
+    c.sell(kSocks, "2", "12");
+    const QString bill = c.shell->billNumber;
+    const auto lineIds = c.db().rows(QStringLiteral("select s_id from saled_info where ck_no=? order by s_id"), {bill});
+    QCOMPARE(lineIds.size(), 2);
+    // Test-made trigger; SQLite takes no bound values in trigger bodies.
+    c.db().execute(QStringLiteral("create trigger boom before update on saled_info when new.s_id=")
+                   + QString::number(lineIds.at(1).value(0).toLongLong())
+                   + QStringLiteral(" begin select raise(abort,'boom'); end"));
+    const QStringList before = dump(c.db());
+
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    Counter::type("V001");
+    Counter::press(Qt::Key_Return);
+    Counter::type("200");
+    c.prompter.answer(true);
+    Counter::press(Qt::Key_Return);
+
+    QCOMPARE(c.prompter.texts("message"), QStringList{kFailed});
+    QCOMPARE(dump(c.db()), before);
+    QCOMPARE(c.window->frontPanel(), &p);
+    QCOMPARE(c.shell->billNumber, bill);
+    QVERIFY(!c.db().inTransaction());
+    QVERIFY(!p.isSettling());
+
+    // Once the fault is gone the same bill settles.
+    c.db().execute(QStringLiteral("drop trigger boom"));
+    c.prompter.clear();
+    c.prompter.answer(true);
+    QTest::mouseClick(p.ssp1, Qt::LeftButton);
+    QCOMPARE(c.prompter.texts("message"), QStringList());
+    QCOMPARE(rows(c.db(), "checkout_info"), 1);
+    QCOMPARE(c.shop.stock(c.goods.socks).toDouble(), 2.0);
+}
+
+void CheckoutTest::settledBillHandsBackToSales()
+{
+    Counter c;
+    c.db().execute(QStringLiteral("insert into saler_name(sa_id,s_name) values(7,'小王')"));
+    c.start();
+    const QString billA = c.shell->billNumber;
+    c.sell(kSocks, "1", "25");
+    c.clock.advance(1);
+    QTest::mouseClick(c.sales().sp5, Qt::LeftButton); // hold A
+    const QString billB = c.shell->billNumber;
+    QVERIFY(billB != billA);
+    c.sell(kShirtWhiteL, "1", "99");
+    c.clock.advance(1);
+    QTest::mouseClick(c.sales().sp5, Qt::LeftButton); // hold B
+    QCOMPARE(c.sales().lb1->count(), 2);
+    c.sales().lb1->setCurrentRow(0);
+    c.sales().lb1DblClick(); // back to A
+    QCOMPARE(c.shell->billNumber, billA);
+    c.sell(kShirtWhiteXL, "2", "50");
+    c.clock.advance(1);
+    const QString settleTime = c.shell->nowText();
+    const QString nextBill = c.shell->newBillNumber();
+
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    QCOMPARE(p.Label25->text(), QStringLiteral("125.0"));
+    QSignalSpy settledSpy(&p, &CheckoutPanel::billSettled);
+    Counter::type("0.9");
+    Counter::press(Qt::Key_Return);
+    Counter::type("7");
+    Counter::press(Qt::Key_Return);
+    Counter::type("200");
+    c.prompter.answer(true);
+    QTest::mouseClick(p.ssp1, Qt::LeftButton);
+    QCOMPARE(c.prompter.texts("question"), QStringList{kConfirmText});
+    QCOMPARE(c.prompter.texts("message"), QStringList());
+    QCOMPARE(c.prompter.texts("error"), QStringList());
+
+    // The bill row.
+    const QSqlRecord bill = billRow(c.db(), billA);
+    QVERIFY(!bill.isEmpty());
+    QCOMPARE(bill.value("ck_rate").toDouble(), 0.9);
+    QCOMPARE(bill.value("ck_total").toDouble(), 112.5);
+    QCOMPARE(bill.value("get_money").toDouble(), 200.0);
+    QCOMPARE(bill.value("back_money").toDouble(), 87.5);
+    QCOMPARE(bill.value("check_man").toString(), QStringLiteral("小王"));
+    QCOMPARE(bill.value("checkout_time").toString(), settleTime);
+    QCOMPARE(bill.value("is_ok").toInt(), 1);
+    QCOMPARE(rows(c.db(), "checkout_info"), 1);
+
+    // Its lines, closed with the same time.
+    const auto lines = c.db().rows(QStringLiteral("select is_ok,s_memo,s_rate,s_name,check_time,s_total,s_amount,s_price "
+                                                  "from saled_info where ck_no=? order by s_id"),
+                                   {billA});
+    QCOMPARE(lines.size(), 2);
+    for (const QSqlRecord &line : lines) {
+        QCOMPARE(line.value("is_ok").toInt(), 1);
+        QCOMPARE(line.value("s_memo").toString(), QStringLiteral("结帐完成"));
+        QCOMPARE(line.value("s_rate").toDouble(), 0.9);
+        QCOMPARE(line.value("s_name").toString(), QStringLiteral("小王"));
+        QCOMPARE(line.value("check_time").toString(), settleTime);
+        QVERIFY(qFuzzyCompare(line.value("s_total").toDouble(),
+                              line.value("s_amount").toDouble() * line.value("s_price").toDouble() * 0.9));
+    }
+    QCOMPARE(openLineCount(c.db(), billB), 1); // the other held bill stays open
+
+    // The window goes on with a new bill.
+    QCOMPARE(c.sales().lb1->count(), 1);
+    QCOMPARE(c.sales().lb1->item(0)->text(), billB);
+    QCOMPARE(c.shell->billNumber, nextBill);
+    QVERIFY(nextBill != billA);
+    QCOMPARE(c.sales().linesQuery()->count(), 0);
+    QVERIFY(!c.sales().sp3->isEnabled());
+    QCOMPARE(c.window->frontPanel(), static_cast<QWidget *>(&c.sales()));
+    QVERIFY(c.window->Panel1->isVisible());
+    QCOMPARE(c.focused(), c.sales().e1);
+
+    // The checkout inputs are those of a fresh bill.
+    QCOMPARE(p.Label23->text(), QStringLiteral("0"));
+    QCOMPARE(p.Edit1->text(), QStringLiteral("0"));
+    QCOMPARE(p.e4->text(), QStringLiteral("1"));
+    QCOMPARE(p.e5->text(), QStringLiteral("0"));
+    QCOMPARE(p.Label9->text(), QStringLiteral("0"));
+
+    // What the receipt gets.
+    QCOMPARE(p.lastSettled().billNumber, billA);
+    QCOMPARE(p.lastSettled().totalQuantity, QStringLiteral("3"));
+    QCOMPARE(p.lastSettled().cardNumber, QString());
+    QCOMPARE(p.lastSettled().lines.size(), 2);
+    QCOMPARE(settledSpy.count(), 1);
+    QVERIFY(!p.isSettling());
+}
+
+void CheckoutTest::leavingWithoutSettlingWritesNothing_data()
+{
+    QTest::addColumn<bool>("cancelButton"); // else: No at the confirmation
+
+    QTest::newRow("cancel button") << true;
+    QTest::newRow("confirmation refused") << false;
+}
+
+void CheckoutTest::leavingWithoutSettlingWritesNothing()
+{
+    QFETCH(bool, cancelButton);
+
+    Counter c;
+    c.start();
+    c.sell(kSocks, "1", "25");
+    const QString bill = c.shell->billNumber;
+    const QStringList before = dump(c.db());
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    fill(p.e4, "0.9");
+    fill(p.Edit1, "100");
+
+    if (cancelButton) {
+        QTest::mouseClick(p.ssp2, Qt::LeftButton);
+        QVERIFY(c.prompter.shown.empty());
+        QCOMPARE(c.window->frontPanel(), static_cast<QWidget *>(&c.sales()));
+        QVERIFY(c.window->Panel1->isVisible());
+        QCOMPARE(c.focused(), c.sales().e1);
+        QVERIFY(c.sales().sp3->isEnabled()); // the bill can be settled later
+    } else {
+        QTest::mouseClick(p.ssp1, Qt::LeftButton); // unscripted: No
+        QCOMPARE(c.prompter.texts("question"), QStringList{kConfirmText});
+        QCOMPARE(c.window->frontPanel(), &p);
+    }
+    QCOMPARE(dump(c.db()), before);
+    QCOMPARE(c.shell->billNumber, bill);
+    QCOMPARE(c.openLines().size(), 1);
+}
+
+void CheckoutTest::secondSettleWhileSettlingIsIgnored()
+{
+    Counter c;
+    c.start();
+    c.sell(kSocks, "1", "25");
+    c.sell(kShirtWhiteL, "1", "99");
+    const QString bill = c.shell->billNumber;
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    fill(p.Edit1, "200");
+    c.prompter.answer(true);
+    c.prompter.answer(true);
+
+    // A second Enter in the cash edit arrives while the lines are being
+    // walked, when the window handles pending events.
+    ReturnWhileSettling watcher(p);
+    p.Edit1->installEventFilter(&watcher);
+    QCoreApplication::postEvent(p.Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
+    QTest::mouseClick(p.ssp1, Qt::LeftButton);
+    p.Edit1->removeEventFilter(&watcher);
+
+    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(c.prompter.texts("question"), QStringList{kConfirmText});
+    QCOMPARE(c.prompter.texts("message"), QStringList());
+    QCOMPARE(c.prompter.texts("error"), QStringList());
+    QCOMPARE(rows(c.db(), "checkout_info"), 1);
+    QCOMPARE(openLineCount(c.db(), bill), 0);
+    QVERIFY(!p.isSettling());
+    QCOMPARE(c.window->frontPanel(), static_cast<QWidget *>(&c.sales()));
+}
+
+// ---- the settling transaction ----------------------------------------------
+
+void CheckoutTest::stockRules_data()
+{
+    QTest::addColumn<bool>("stockModule");
+    QTest::addColumn<bool>("negativeStock");
+    QTest::addColumn<QVariant>("stockBefore"); // invalid: no stock row
+    QTest::addColumn<SettleResult::Outcome>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QVariant>("stockAfter");
+
+    using O = SettleResult::Outcome;
+    // The line sells 3.
+    QTest::newRow("over stock refused") << true << false << QVariant(2.0) << O::OverStock << kOverStock << QVariant(2.0);
+    QTest::newRow("stock just covers") << true << false << QVariant(3.0) << O::Settled << "" << QVariant(0.0);
+    QTest::newRow("over stock allowed") << true << true << QVariant(2.0) << O::Settled << "" << QVariant(-1.0);
+    QTest::newRow("no stock row, allowed") << true << true << QVariant() << O::Settled << "" << QVariant(-3.0);
+    QTest::newRow("no stock row, refused") << true << false << QVariant() << O::NoStock << kNoStock << QVariant();
+    QTest::newRow("module off, short") << false << false << QVariant(2.0) << O::Settled << "" << QVariant(2.0);
+    QTest::newRow("module off, no row") << false << false << QVariant() << O::Settled << "" << QVariant();
+}
+
+void CheckoutTest::stockRules()
+{
+    QFETCH(bool, stockModule);
+    QFETCH(bool, negativeStock);
+    QFETCH(QVariant, stockBefore);
+    QFETCH(SettleResult::Outcome, outcome);
+    QFETCH(QString, message);
+    QFETCH(QVariant, stockAfter);
+
+    Counter c;
+    Database &db = c.db();
+    if (stockBefore.isValid())
+        c.shop.setStock(c.goods.socks, stockBefore.toDouble());
+    addOpenLine(db, "B1", c.goods.socks, 3, 25);
+    SettleRequest request = requestFor(db, "B1");
+    request.stockModule = stockModule;
+    request.negativeStock = negativeStock;
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.message, message);
+    const QVariant stock = c.shop.stock(c.goods.socks);
+    QCOMPARE(stock.isValid(), stockAfter.isValid());
+    if (stockAfter.isValid())
+        QCOMPARE(stock.toDouble(), stockAfter.toDouble());
+    const bool settled = outcome == SettleResult::Outcome::Settled;
+    QCOMPARE(rows(db, "checkout_info"), settled ? 1 : 0);
+    QCOMPARE(openLineCount(db, "B1"), settled ? 0 : 1);
+    QVERIFY(!db.inTransaction());
+}
+
+void CheckoutTest::secondLineOfVariantSeesReducedStock()
+{
+    // Two separate lines of one variant (sale_to_one off): 2 and 2 against 3.
+    Counter c;
+    Database &db = c.db();
+    c.shop.setStock(c.goods.socks, 3);
+    addOpenLine(db, "B1", c.goods.socks, 2, 12);
+    addOpenLine(db, "B1", c.goods.socks, 2, 12);
+    SettleRequest request = requestFor(db, "B1");
+    request.stockModule = true;
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QCOMPARE(result.outcome, SettleResult::Outcome::OverStock);
+    QCOMPARE(c.shop.stock(c.goods.socks).toDouble(), 3.0);
+    QCOMPARE(openLineCount(db, "B1"), 2);
+
+    c.shop.setStock(c.goods.socks, 4);
+    QVERIFY(CheckoutService(db).settle(request).ok());
+    QCOMPARE(c.shop.stock(c.goods.socks).toDouble(), 0.0);
+}
+
+void CheckoutTest::refusalOnLaterLineKeepsEarlierStock()
+{
+    Counter c;
+    Database &db = c.db();
+    c.shop.setStock(c.goods.shirtWhiteL, 5);
+    c.shop.setStock(c.goods.jeans, 5);
+    addOpenLine(db, "B1", c.goods.shirtWhiteL, 1, 99);
+    addOpenLine(db, "B1", c.goods.jeans, 1, 120);
+    addOpenLine(db, "B1", c.goods.socks, 1, 12); // no stock row
+    SettleRequest request = requestFor(db, "B1");
+    request.stockModule = true;
+    int walked = 0;
+    request.afterEachLine = [&walked] { ++walked; };
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QCOMPARE(result.outcome, SettleResult::Outcome::NoStock);
+    QCOMPARE(walked, 2); // the first two lines were handled before the refusal
+    QCOMPARE(c.shop.stock(c.goods.shirtWhiteL).toDouble(), 5.0);
+    QCOMPARE(c.shop.stock(c.goods.jeans).toDouble(), 5.0);
+    QVERIFY(!c.shop.stock(c.goods.socks).isValid());
+    QCOMPARE(openLineCount(db, "B1"), 3);
+    QCOMPARE(rows(db, "checkout_info"), 0);
+}
+
+void CheckoutTest::existingBillRowIsOverwritten()
+{
+    Counter c;
+    Database &db = c.db();
+    db.execute(QStringLiteral("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,check_man,"
+                              "checkout_time,vip_id,is_ok) values('B1',1,999,1000,1,'旧',?,9,0)"),
+               {QStringLiteral("2026-01-01 08:00:00")});
+    addOpenLine(db, "B1", c.goods.socks, 1, 25);
+    SettleRequest request = requestFor(db, "B1");
+    request.rateText = "0.9";
+    request.amountDueText = "22.5";
+    request.cashText = "30";
+    request.changeText = "7.5";
+    request.salesperson = "小王";
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QVERIFY(result.ok());
+    QCOMPARE(result.totalQuantity, QStringLiteral("1"));
+    QCOMPARE(rows(db, "checkout_info"), 1);
+    const QSqlRecord r = billRow(db, "B1");
+    QCOMPARE(r.value("ck_rate").toDouble(), 0.9);
+    QCOMPARE(r.value("ck_total").toDouble(), 22.5);
+    QCOMPARE(r.value("get_money").toDouble(), 30.0);
+    QCOMPARE(r.value("back_money").toDouble(), 7.5);
+    QCOMPARE(r.value("check_man").toString(), QStringLiteral("小王"));
+    QCOMPARE(r.value("checkout_time").toString(), kNow);
+    QCOMPARE(r.value("vip_id").toLongLong(), 0);
+    QCOMPARE(r.value("is_ok").toInt(), 1);
+}
+
+QTEST_MAIN(CheckoutTest)
+#include "tst_checkout.moc"
