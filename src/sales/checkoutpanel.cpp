@@ -180,9 +180,9 @@ void CheckoutPanel::buildControls()
 
 void CheckoutPanel::wireEvents()
 {
-    NumberKeys::attach(e4, [this](QKeyEvent *key) { return e4Key(key); });
-    NumberKeys::attach(e5, [this](QKeyEvent *key) { return e5Key(key); });
-    NumberKeys::attach(Edit1, [this](QKeyEvent *key) { return Edit1Key(key); });
+    NumberKeys::attach(e4, focusMoves({{Qt::Key_Return, e5}, {Qt::Key_Down, e5}, {Qt::Key_Right, ee1}}));
+    NumberKeys::attach(e5, focusMoves({{Qt::Key_Up, e4}, {Qt::Key_Return, Edit1}, {Qt::Key_Right, ee1}}));
+    NumberKeys::attach(Edit1, focusMoves({{Qt::Key_Up, e5}}, [this](QKeyEvent *key) { return Edit1Enter(key); }));
     connect(e4, &QLineEdit::textChanged, this, &CheckoutPanel::e4Change);
     connect(e5, &QLineEdit::textChanged, this, &CheckoutPanel::e5Change);
     connect(Edit1, &QLineEdit::textChanged, this, &CheckoutPanel::Edit1Change);
@@ -208,56 +208,14 @@ bool CheckoutPanel::run(const std::function<void()> &handler)
     return runHandler(m_shell.prompter, handler);
 }
 
-bool CheckoutPanel::e4Key(QKeyEvent *key)
+bool CheckoutPanel::Edit1Enter(QKeyEvent *key)
 {
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-        e5->setFocus();
-        return true;
-    case Qt::Key_Right:
-        ee1->setFocus();
-        return true;
-    default:
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
-    }
-}
-
-bool CheckoutPanel::e5Key(QKeyEvent *key)
-{
-    switch (key->key()) {
-    case Qt::Key_Up:
-        e4->setFocus();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Edit1->setFocus();
-        return true;
-    case Qt::Key_Right:
-        ee1->setFocus();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CheckoutPanel::Edit1Key(QKeyEvent *key)
-{
-    switch (key->key()) {
-    case Qt::Key_Up:
-        e5->setFocus();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        const auto cash = number(Edit1->text());
-        if (cash && *cash != 0)
-            ssp1Click();
-        return true;
-    }
-    default:
-        return false;
-    }
+    const auto cash = number(Edit1->text());
+    if (cash && *cash != 0)
+        ssp1Click();
+    return true;
 }
 
 void CheckoutPanel::open(const QString &totalText)

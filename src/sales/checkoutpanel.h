@@ -54,9 +54,8 @@ signals:
 private:
     void buildControls();
     void wireEvents();
-    bool e4Key(QKeyEvent *key);
-    bool e5Key(QKeyEvent *key);
-    bool Edit1Key(QKeyEvent *key);
+    // Enter in the cash edit settles when a cash amount is given.
+    bool Edit1Enter(QKeyEvent *key);
     void collapseCard();
     void leave();
     bool run(const std::function<void()> &handler);

@@ -74,3 +74,17 @@ bool NumberKeys::eventFilter(QObject *watched, QEvent *event)
         return true;  // no pasting or cutting of other characters
     return !isAllowedText(typed);
 }
+
+NumberKeys::KeyHandler focusMoves(std::vector<KeyMove> moves, NumberKeys::KeyHandler otherwise)
+{
+    return [moves = std::move(moves), otherwise = std::move(otherwise)](QKeyEvent *key) {
+        const int pressed = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
+        for (const KeyMove &move : moves) {
+            if (move.key == pressed) {
+                move.target->setFocus();
+                return true;
+            }
+        }
+        return otherwise ? otherwise(key) : false;
+    };
+}

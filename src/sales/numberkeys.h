@@ -4,9 +4,11 @@
 
 #include <QObject>
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QKeyEvent;
+class QWidget;
 
 // Lets only Backspace, Enter, "-", "." and the digits through as typed
 // characters; every other typed character is dropped. Keys that type
@@ -28,6 +30,16 @@ private:
     NumberKeys(QLineEdit *edit, KeyHandler handler);
     KeyHandler m_handler;
 };
+
+// A focus move on a key: pressing `key` puts the focus on `target`.
+struct KeyMove {
+    int key;
+    QWidget *target;
+};
+
+// A key handler that makes the listed focus moves (Enter stands for both
+// Return and the keypad Enter) and hands other keys to `otherwise`.
+NumberKeys::KeyHandler focusMoves(std::vector<KeyMove> moves, NumberKeys::KeyHandler otherwise = {});
 
 // Selects the whole text whenever the edit gets the focus.
 void selectAllOnFocus(QLineEdit *edit);

@@ -306,8 +306,8 @@ void SalesPanel::wireEvents()
     connect(ADOQuery3, &RecordSet::currentChanged, this, &SalesPanel::DataSource2DataChange);
     connect(ADOQuery3, &RecordSet::aboutToClose, this, [this] { Label41->setText(QStringLiteral("0")); });
 
-    NumberKeys::attach(e2, [this](QKeyEvent *key) { return e2Key(key); });
-    NumberKeys::attach(e3, [this](QKeyEvent *key) { return e3Key(key); });
+    NumberKeys::attach(e2, focusMoves({{Qt::Key_Up, e1}, {Qt::Key_Down, e3}, {Qt::Key_Return, e3}}));
+    NumberKeys::attach(e3, focusMoves({{Qt::Key_Up, e2}}, [this](QKeyEvent *key) { return e3Key(key); }));
     connect(e2, &QLineEdit::textChanged, this, [this] { Button1Click(e2); });
     connect(e3, &QLineEdit::textChanged, this, [this] { Button1Click(e3); });
     connect(e3, &QLineEdit::editingFinished, this, [this] {
@@ -436,34 +436,11 @@ void SalesPanel::DataSource2DataChange()
 
 // ---- quantity and price -----------------------------------------------
 
-bool SalesPanel::e2Key(QKeyEvent *key)
-{
-    switch (key->key()) {
-    case Qt::Key_Up:
-        e1->setFocus();
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        e3->setFocus();
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool SalesPanel::e3Key(QKeyEvent *key)
 {
-    switch (key->key()) {
-    case Qt::Key_Up:
-        e2->setFocus();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         sp1Click();
         return true;
-    default:
-        break;
     }
     if (key->text().isEmpty() || m_shell.options.can_modidy || !has_records(ADOQuery3))
         return false;

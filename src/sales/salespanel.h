@@ -71,7 +71,7 @@ private:
     void showGoodsInfo();
     void closeGoodsQuery();
     void openGoodsQuery(const QString &sql, const Params &params);
-    bool e2Key(QKeyEvent *key);
+    // Enter in the price saves; other typed keys meet the price lock.
     bool e3Key(QKeyEvent *key);
     void run(const std::function<void()> &handler);
     void reloadLines();
