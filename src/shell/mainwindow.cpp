@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -55,10 +56,16 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     m_shell.billNumber.clear();
     m_shell.newLineMode = true;
     m_shell.priceAutoFill = false;
-    QApplication::setApplicationDisplayName(QString());
-    qApp->setApplicationName(m_shell.appTitle());
+    // The application title names the program on the task bar; the window
+    // caption names the panel in front.
+    QApplication::setApplicationDisplayName(m_shell.appTitle());
 
+    // Fixed size with a system menu and a maximize box, no minimize box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(889, 639);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -56,7 +56,7 @@ void ShellTest::navigationBar()
     if (mp6Visible)
         QCOMPARE(w.mp6->x(), mp6Left);
     QCOMPARE(w.mp5->x(), mp5Left);
-    QCOMPARE(qApp->applicationName(), QStringLiteral("禾川简约商铺POS系统"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("禾川简约商铺POS系统"));
     // Switching the stock module on in a running program does not move the bar.
     counter.shell->options.admin = !stockModule;
     w.mp1Click();
