@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kCardCollapsed = 87;
 constexpr int kCardExpanded = 187;
+constexpr int kCaptionWidth = 110; // both boxes line their values up
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -96,6 +97,7 @@ void CheckoutPanel::buildControls()
         box->addWidget(e5, 2, 1);
         box->addWidget(Label13, 2, 2);
         box->setColumnStretch(2, 1);
+        box->setColumnMinimumWidth(0, kCaptionWidth);
     }
 
     FlatGroupBox10 = named(new QGroupBox(QStringLiteral("收款信息:"), this), "FlatGroupBox10");
@@ -115,6 +117,7 @@ void CheckoutPanel::buildControls()
         box->addWidget(Label8, 2, 0);
         box->addWidget(Label9, 2, 1);
         box->setColumnStretch(1, 1);
+        box->setColumnMinimumWidth(0, kCaptionWidth);
     }
 
     // The member box keeps fixed places so that collapsing it to its first
