@@ -337,7 +337,7 @@ QString date_text(const QDateTime &value)
 
 QDateTime date_only(const QDateTime &value)
 {
-    QDateTime result = value; // keeps the time spec or zone
+    QDateTime result = value; // keeps the time zone or offset
     result.setTime(QTime(0, 0));
     return result;
 }

@@ -644,10 +644,7 @@ void SalesPanel::sp4Click()
     run([this] {
         Button3Click();
         m_bills.cancelBill(m_shell.billNumber);
-        m_shell.newLineMode = true;
-        m_lineUnderChange.reset();
-        m_shell.billNumber.clear();
-        Button4Click();
+        startNextBill();
     });
 }
 
@@ -658,10 +655,7 @@ void SalesPanel::sp5Click()
     if (lb1->findItems(m_shell.billNumber, Qt::MatchExactly).isEmpty())
         lb1->addItem(m_shell.billNumber);
     tpg1->show();
-    m_shell.newLineMode = true;
-    m_lineUnderChange.reset();
-    m_shell.billNumber.clear();
-    Button4Click();
+    startNextBill();
 }
 
 void SalesPanel::Button3Click()
@@ -700,9 +694,14 @@ void SalesPanel::lb1DblClick()
 void SalesPanel::afterCheckout()
 {
     closeGoodsQuery();
+    Button3Click();
+    startNextBill();
+}
+
+void SalesPanel::startNextBill()
+{
     m_shell.newLineMode = true;
     m_lineUnderChange.reset();
-    Button3Click();
     m_shell.billNumber.clear();
     Button4Click();
 }

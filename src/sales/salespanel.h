@@ -75,6 +75,8 @@ private:
     bool e3Key(QKeyEvent *key);
     void run(const std::function<void()> &handler);
     void reloadLines();
+    // Leaves the current bill (its lines stay as they are) and opens a new one.
+    void startNextBill();
 
     Shell &m_shell;
     BillService m_bills;

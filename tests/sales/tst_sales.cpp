@@ -23,6 +23,18 @@ Options stockOptions(bool overflow = false)
     return o;
 }
 
+// Sells a shirt and two pairs of socks, then takes the shirt line back.
+SalesPanel &takeBackFirstOfTwo(Counter &counter)
+{
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000011", "1", "99");
+    counter.sell("6900000000042", "2", "12");
+    p.ADOQuery6->setCurrentRow(0);
+    p.DBGridEh5DblClick();
+    return p;
+}
+
 } // namespace
 
 class SalesTest : public QObject {
@@ -329,12 +341,7 @@ void SalesTest::priceLock()
 void SalesTest::changeUpdatesTheLineTakenBack()
 {
     Counter counter;
-    counter.start();
-    SalesPanel &p = counter.sales();
-    counter.sell("6900000000011", "1", "99");
-    counter.sell("6900000000042", "2", "12");
-    p.ADOQuery6->setCurrentRow(0);
-    p.DBGridEh5DblClick();
+    SalesPanel &p = takeBackFirstOfTwo(counter);
     QVERIFY(p.Label27->isVisible());
     QVERIFY(!counter.shell->newLineMode);
     QCOMPARE(p.e2->text(), QStringLiteral("1"));
@@ -357,12 +364,7 @@ void SalesTest::changeUpdatesTheLineTakenBack()
 void SalesTest::deleteLineUnderChangeThenSave()
 {
     Counter counter;
-    counter.start();
-    SalesPanel &p = counter.sales();
-    counter.sell("6900000000011", "1", "99");
-    counter.sell("6900000000042", "2", "12");
-    p.ADOQuery6->setCurrentRow(0);
-    p.DBGridEh5DblClick();
+    SalesPanel &p = takeBackFirstOfTwo(counter);
     // Delete asks first; No keeps the line.
     p.DBGridEh5->view()->setFocus();
     Counter::press(Qt::Key_Delete);
