@@ -25,7 +25,7 @@ struct Shell {
     bool newLineMode = true;      // entry mode of the sales panel: new line / change line
     bool priceAutoFill = false;   // off at every start
     QString shopTitle = QStringLiteral("禾川技术");
-    QString shopAddress = QStringLiteral("本店地址: 城关镇人民路88号");
+    QString shopAddress = QStringLiteral("城关镇人民路88号"); // printed after "地址:"
     QString shopPhone;
 
     // "禾川" + type + "商铺POS系统": the task bar name and plain-message caption.
