@@ -137,6 +137,27 @@ private:
     CheckoutPanel &m_panel;
 };
 
+// What a settled bill row must hold.
+struct ExpectedBill {
+    double rate;
+    double total;
+    double cash;
+    double change;
+    QString salesperson;
+    QString time;
+};
+
+void checkBillRow(const QSqlRecord &bill, const ExpectedBill &expected)
+{
+    QCOMPARE(bill.value("ck_rate").toDouble(), expected.rate);
+    QCOMPARE(bill.value("ck_total").toDouble(), expected.total);
+    QCOMPARE(bill.value("get_money").toDouble(), expected.cash);
+    QCOMPARE(bill.value("back_money").toDouble(), expected.change);
+    QCOMPARE(bill.value("check_man").toString(), expected.salesperson);
+    QCOMPARE(bill.value("checkout_time").toString(), expected.time);
+    QCOMPARE(bill.value("is_ok").toInt(), 1);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SettleResult::Outcome)
@@ -698,13 +719,7 @@ void CheckoutTest::settledBillHandsBackToSales()
     // The bill row.
     const QSqlRecord bill = billRow(c.db(), billA);
     QVERIFY(!bill.isEmpty());
-    QCOMPARE(bill.value("ck_rate").toDouble(), 0.9);
-    QCOMPARE(bill.value("ck_total").toDouble(), 112.5);
-    QCOMPARE(bill.value("get_money").toDouble(), 200.0);
-    QCOMPARE(bill.value("back_money").toDouble(), 87.5);
-    QCOMPARE(bill.value("check_man").toString(), QStringLiteral("小王"));
-    QCOMPARE(bill.value("checkout_time").toString(), settleTime);
-    QCOMPARE(bill.value("is_ok").toInt(), 1);
+    checkBillRow(bill, {0.9, 112.5, 200.0, 87.5, QStringLiteral("小王"), settleTime});
     QCOMPARE(rows(c.db(), "checkout_info"), 1);
 
     // Its lines, closed with the same time.
@@ -942,14 +957,8 @@ void CheckoutTest::existingBillRowIsOverwritten()
     QCOMPARE(result.totalQuantity, QStringLiteral("1"));
     QCOMPARE(rows(db, "checkout_info"), 1);
     const QSqlRecord r = billRow(db, "B1");
-    QCOMPARE(r.value("ck_rate").toDouble(), 0.9);
-    QCOMPARE(r.value("ck_total").toDouble(), 22.5);
-    QCOMPARE(r.value("get_money").toDouble(), 30.0);
-    QCOMPARE(r.value("back_money").toDouble(), 7.5);
-    QCOMPARE(r.value("check_man").toString(), QStringLiteral("小王"));
-    QCOMPARE(r.value("checkout_time").toString(), kNow);
+    checkBillRow(r, {0.9, 22.5, 30.0, 7.5, QStringLiteral("小王"), kNow});
     QCOMPARE(r.value("vip_id").toLongLong(), 0);
-    QCOMPARE(r.value("is_ok").toInt(), 1);
 }
 
 QTEST_MAIN(CheckoutTest)
