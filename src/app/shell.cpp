@@ -9,6 +9,44 @@ Shell::Shell(Database &database, Clock &clk, Prompter &prompt, Options opts, QSt
     , options(std::move(opts))
     , programFolder(std::move(folder))
 {
+    loadShopTexts();
+}
+
+void Shell::loadShopTexts()
+{
+    const IniFile ini(iniPath());
+    const QString shop = QStringLiteral("shop");
+    shopTitle = ini.readString(shop, QStringLiteral("title"), QStringLiteral("禾川技术"));
+    shopAddress = ini.readString(shop, QStringLiteral("address"), QStringLiteral("城关镇人民路88号"));
+    shopPhone = ini.readString(shop, QStringLiteral("phone"), QString());
+}
+
+void Shell::writeOption(const QString &section, const QString &key, const QVariant &value)
+{
+    IniFile ini(iniPath());
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        ini.writeBool(section, key, value.toBool());
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        ini.writeInteger(section, key, value.toInt());
+        break;
+    case QMetaType::Double:
+        ini.writeFloat(section, key, value.toDouble());
+        break;
+    default:
+        ini.writeString(section, key, value.toString());
+        break;
+    }
+    reloadOptions();
+}
+
+void Shell::reloadOptions()
+{
+    options = Options::load(IniFile(iniPath()));
+    loadShopTexts();
+    emit optionsChanged();
 }
 
 QString Shell::appTitle() const

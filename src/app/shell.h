@@ -9,10 +9,14 @@
 #include "prompter.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
-struct Shell {
+class Shell : public QObject {
+    Q_OBJECT
+public:
     Shell(Database &database, Clock &clk, Prompter &prompt, Options opts, QString folder);
 
     Database &db;
@@ -24,6 +28,8 @@ struct Shell {
     QString billNumber;           // current bill; empty between bills
     bool newLineMode = true;      // entry mode of the sales panel: new line / change line
     bool priceAutoFill = false;   // off at every start
+    // Receipt and stock-report texts; [shop] title, address and phone of
+    // main.ini override them.
     QString shopTitle = QStringLiteral("禾川技术");
     QString shopAddress = QStringLiteral("城关镇人民路88号"); // printed after "地址:"
     QString shopPhone;
@@ -37,6 +43,21 @@ struct Shell {
     QString newBillNumber() const;
     // The current local time as stored in date-time columns.
     QString nowText() const;
+
+    // The one place an option changes while the program runs: writes the key
+    // to main.ini at once (one key per write), reloads the options from the
+    // file and announces the change. Throws std::runtime_error when the file
+    // cannot be written; nothing changes then.
+    void writeOption(const QString &section, const QString &key, const QVariant &value);
+    // Re-reads main.ini (options and shop texts) and announces the change.
+    void reloadOptions();
+
+signals:
+    // Any option or shop text changed; panels re-read what they show.
+    void optionsChanged();
+
+private:
+    void loadShopTexts();
 };
 
 // Runs a handler and shows any error it raises in the standard error box.

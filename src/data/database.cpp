@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "migrations.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUuid>
@@ -21,7 +23,6 @@ Database::Database(const QString &filePath)
     : m_path(filePath)
     , m_connectionName(QStringLiteral("shoppos-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    const bool isNew = !QFileInfo::exists(filePath);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(filePath);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -29,14 +30,22 @@ Database::Database(const QString &filePath)
         const QString message = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
-        throw DbError(message.toStdString());
+        throw DbOpenError(DbOpenError::Reason::CannotOpen,
+                          QStringLiteral("无法打开数据库文件 %1：%2").arg(filePath, message));
+    }
+    // Reading the header first: a file that is not a database at all fails
+    // here, before anything could be written to it.
+    try {
+        scalar(QStringLiteral("select count(*) from sqlite_master"));
+    } catch (const DbError &) {
+        throw DbOpenError(DbOpenError::Reason::NotShopDatabase,
+                          QStringLiteral("文件 %1 不是本程序的数据库，程序没有改动它。").arg(filePath));
     }
     // A committed sale must survive a power cut: WAL with full syncs.
     execute(QStringLiteral("PRAGMA journal_mode=WAL"));
     execute(QStringLiteral("PRAGMA synchronous=FULL"));
     execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    if (isNew || userVersion() == 0)
-        createSchema();
+    prepareSchema();
 }
 
 Database::~Database()
@@ -126,10 +135,54 @@ int Database::userVersion()
     return scalar(QStringLiteral("PRAGMA user_version")).toInt();
 }
 
+void Database::prepareSchema()
+{
+    const int version = userVersion();
+    const int current = currentSchemaVersion();
+    if (version > current)
+        throw DbOpenError(DbOpenError::Reason::NewerVersion,
+                          QStringLiteral("数据库 %1 来自更新版本的程序（版本 %2，本程序支持到版本 %3），"
+                                         "请使用新版程序打开。文件没有改动。")
+                              .arg(m_path).arg(version).arg(current));
+    if (version == 0) {
+        const int tables = scalar(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt();
+        if (tables == 0) {
+            createSchema();
+            return;
+        }
+        // Tables without a version: the shop's own tables from before
+        // versions were recorded are version 1; anything else is refused.
+        const int shopTables = scalar(QStringLiteral(
+            "select count(*) from sqlite_master where type='table' and name in"
+            "('goods_info','saled_info','checkout_info','goods_store','vip_info')")).toInt();
+        if (shopTables < 5)
+            throw DbOpenError(DbOpenError::Reason::NotShopDatabase,
+                              QStringLiteral("文件 %1 不是本程序的数据库，程序没有改动它。").arg(m_path));
+        migrateFrom(1);
+        return;
+    }
+    if (version < current)
+        migrateFrom(version);
+}
+
+void Database::migrateFrom(int version)
+{
+    Transaction tx(*this);
+    for (const Migration &m : migrations()) {
+        if (m.version > version)
+            m.apply(*this);
+    }
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(currentSchemaVersion()));
+    tx.commit();
+}
+
 void Database::createSchema()
 {
     Transaction tx(*this);
     runScript(schemaSql());
+    for (const Migration &m : migrations())
+        m.apply(*this);
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(currentSchemaVersion()));
     tx.commit();
 }
 

@@ -16,12 +16,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file could not be taken as the shop's database; it was left untouched.
+// The message is Chinese and names the file and the cause.
+class DbOpenError : public DbError {
+public:
+    enum class Reason { CannotOpen, NotShopDatabase, NewerVersion };
+    DbOpenError(Reason reason, const QString &message)
+        : DbError(message.toStdString()), m_reason(reason) {}
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
 using Params = QVariantList;
 
 class Database {
 public:
-    // Opens the file (shared, read-write). A missing file is created with
-    // the schema and its fixed rows.
+    // Opens the file (shared, read-write). A missing or empty file is created
+    // with the schema and its fixed rows; an older version is brought up by
+    // the numbered migrations in one transaction. A file that is not a shop
+    // database, or comes from a newer program, throws DbOpenError and is
+    // never written.
     explicit Database(const QString &filePath);
     ~Database();
     Database(const Database &) = delete;
@@ -56,7 +72,9 @@ public:
 
 private:
     QSqlQuery prepared(const QString &sql, const Params &params);
+    void prepareSchema();
     void createSchema();
+    void migrateFrom(int version);
 
     QString m_path;
     QString m_connectionName;

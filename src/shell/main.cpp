@@ -4,6 +4,7 @@
 #include "database.h"
 #include "mainwindow.h"
 #include "options.h"
+#include "dialogprompter.h"
 #include "shell.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "datagrid_header.h"
 #include "datagrid_model.h"
 #include "funlib.h"
-#include "prompter.h"
+#include "dialogprompter.h"
 #include "recordset.h"
 
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "prompter.h"
+#include "dialogprompter.h"
 
 #include <QInputDialog>
 #include <QMessageBox>

@@ -1,0 +1,27 @@
+#pragma once
+// The one place where stock changes. Checkout, returns, stock-in and its
+// reversal all move stock through here, inside their own transaction: the
+// guard parameter makes the compiler check that one is open.
+
+#include "database.h"
+
+#include <QString>
+#include <optional>
+
+class StockBook {
+public:
+    explicit StockBook(Database &db) : m_db(db) {}
+
+    // Stock on hand of a variant; nothing when it has no stock row.
+    std::optional<double> onHand(qint64 goodsId);
+
+    // Adds `delta` (negative to take out) to the variant's running total and
+    // stamps `when`; creates the stock row when the variant has none.
+    void move(Transaction &tx, qint64 goodsId, double delta, const QString &when);
+
+    // Same, but only when a stock row exists; false (nothing written) without one.
+    bool moveExisting(Transaction &tx, qint64 goodsId, double delta, const QString &when);
+
+private:
+    Database &m_db;
+};
