@@ -1,6 +1,7 @@
 #include "checkoutservice.h"
 
 #include "funlib.h"
+#include "scorebook.h"
 
 namespace {
 
@@ -62,18 +63,12 @@ std::optional<MemberCard> CheckoutService::findCard(const QString &cardNumber)
 
 double CheckoutService::scoreRatio()
 {
-    const QSqlRecord r = m_db.firstRow(QStringLiteral("select m,s from m_to_s order by m desc limit 1"));
-    if (r.isEmpty())
-        return 0;
-    const double m = r.value(0).toDouble();
-    if (m == 0)
-        throw fun_lib::ConvertError("Floating point division by zero");
-    return fun_lib::str_to_float(fun_lib::format_float(QStringLiteral("#0.0###"), r.value(1).toDouble() / m));
+    return ScoreBook(m_db).ratio();
 }
 
 QString CheckoutService::pointsText(double amountDue, double ratio)
 {
-    return fun_lib::format_float(QStringLiteral("#.0###"), amountDue * ratio);
+    return ScoreBook::pointsText(amountDue, ratio);
 }
 
 SettleResult CheckoutService::settle(const SettleRequest &request)
