@@ -1,79 +1,274 @@
 #include "database.h"
 
-#include "migrations.h"
+#include "dbmessages.h"
+#include "eventlog.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QUuid>
 
 namespace {
 
-[[noreturn]] void fail(const QSqlError &error, const QString &sql)
+// How long one try of a statement lets SQLite wait for a lock by itself
+// before the wait is shown (wait cursor) and the statement tried again.
+constexpr int kLockTryMs = 200;
+
+QString newConnectionName(const char *what)
 {
-    QString message = error.text().trimmed();
-    if (message.isEmpty())
-        message = QStringLiteral("database error");
-    Q_UNUSED(sql);
-    throw DbError(message.toStdString());
+    return QString::fromLatin1(what) + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A database file starts with these 16 bytes; a file that does not is never
+// handed to the engine, so it cannot be touched.
+bool hasSqliteHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+bool canWriteFile(const QString &path)
+{
+    QFile file(path);
+    // Opening for writing without truncating changes nothing in the file.
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
+bool canCreateIn(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.shoppos-probe-XXXXXX"));
+    return probe.open(); // removed again when the probe goes
+}
+
+QString causeName(DbError::Cause cause)
+{
+    switch (cause) {
+    case DbError::Cause::Locked: return QStringLiteral("锁定");
+    case DbError::Cause::DiskFull: return QStringLiteral("磁盘已满");
+    case DbError::Cause::ReadOnly: return QStringLiteral("只读");
+    case DbError::Cause::Damaged: return QStringLiteral("损坏");
+    case DbError::Cause::DiskIo: return QStringLiteral("磁盘读写");
+    case DbError::Cause::Other: break;
+    }
+    return QStringLiteral("其他");
 }
 
 } // namespace
 
-Database::Database(const QString &filePath)
-    : m_path(filePath)
-    , m_connectionName(QStringLiteral("shoppos-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+DbError::Cause DbOpenError::causeOf(Reason reason)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    switch (reason) {
+    case Reason::ReadOnlyFile:
+    case Reason::ReadOnlyFolder:
+        return Cause::ReadOnly;
+    case Reason::Damaged:
+        return Cause::Damaged;
+    case Reason::CannotOpen:
+    case Reason::NotShopDatabase:
+    case Reason::NewerVersion:
+        break;
+    }
+    return Cause::Other;
+}
+
+// Waits out another program's lock: each try of a statement lets SQLite wait
+// a moment by itself; when the lock is still there the hook is told (the
+// window shows the wait cursor) and the statement is tried again until the
+// patience is spent. A statement that failed on a lock changed nothing, so
+// trying it again is safe, also inside a transaction.
+class Database::LockWait {
+public:
+    explicit LockWait(Database &db)
+        : m_db(db)
+        , m_deadline(db.m_lockPatienceMs)
+    {
+        m_try.start();
+    }
+    ~LockWait()
+    {
+        if (m_waiting && m_db.m_waitHook)
+            m_db.m_waitHook(false);
+    }
+    LockWait(const LockWait &) = delete;
+    LockWait &operator=(const LockWait &) = delete;
+
+    // True when `error` is another program's lock and patience is left.
+    bool again(const QSqlError &error, const QString &sql)
+    {
+        if (dbmessages::causeOf(error) != DbError::Cause::Locked || m_deadline.hasExpired())
+            return false;
+        if (!m_waiting) {
+            m_waiting = true;
+            m_db.logLine(QStringLiteral("等待另一个程序的锁：%1 | 语句：%2").arg(error.text().trimmed(), sql.simplified()));
+            if (m_db.m_waitHook)
+                m_db.m_waitHook(true);
+        }
+        // A lock the engine does not wait for itself: do not spin.
+        const qint64 spent = m_try.elapsed();
+        if (spent < kLockTryMs / 2)
+            QThread::msleep(static_cast<unsigned long>(kLockTryMs / 2 - spent));
+        m_try.restart();
+        return true;
+    }
+
+private:
+    Database &m_db;
+    QDeadlineTimer m_deadline;
+    QElapsedTimer m_try;
+    bool m_waiting = false;
+};
+
+Database::Connection::~Connection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+Database::Database(const QString &filePath, const DatabaseSetup &setup)
+    : m_path(filePath)
+    , m_log(setup.log)
+    , m_migrations(setup.migrations ? *setup.migrations : migrations())
+    , m_connection{newConnectionName("shoppos-")}
+{
+    checkFileSystem();
+    if (QFileInfo(m_path).size() > 0 && !hasSqliteHeader(m_path))
+        throw DbOpenError(DbOpenError::Reason::NotShopDatabase, dbmessages::notShopDatabase(m_path));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection.name);
     db.setDatabaseName(filePath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTryMs));
     if (!db.open()) {
-        const QString message = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        throw DbOpenError(DbOpenError::Reason::CannotOpen,
-                          QStringLiteral("无法打开数据库文件 %1：%2").arg(filePath, message));
+        const QString engine = db.lastError().text();
+        logLine(QStringLiteral("打开 %1 失败：%2").arg(m_path, engine));
+        throw DbOpenError(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path), engine);
     }
-    // Reading the header first: a file that is not a database at all fails
-    // here, before anything could be written to it.
-    try {
-        scalar(QStringLiteral("select count(*) from sqlite_master"));
-    } catch (const DbError &) {
-        throw DbOpenError(DbOpenError::Reason::NotShopDatabase,
-                          QStringLiteral("文件 %1 不是本程序的数据库，程序没有改动它。").arg(filePath));
-    }
-    // A committed sale must survive a power cut: WAL with full syncs.
+    checkContents();
+    // A committed sale must survive a power cut: WAL with full syncs. And
+    // saldate.db alone must hold it (an owner copies that one file): each
+    // commit moves the log's pages into the file at once.
     execute(QStringLiteral("PRAGMA journal_mode=WAL"));
     execute(QStringLiteral("PRAGMA synchronous=FULL"));
+    execute(QStringLiteral("PRAGMA wal_autocheckpoint=1"));
     execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
     prepareSchema();
 }
 
-Database::~Database()
+Database::~Database() = default;
+
+void Database::checkFileSystem()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.close();
+    const QFileInfo file(m_path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw DbOpenError(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path));
+    if (file.exists() && !canWriteFile(m_path)) {
+        logLine(QStringLiteral("%1 是只读文件").arg(m_path));
+        throw DbOpenError(DbOpenError::Reason::ReadOnlyFile, dbmessages::readOnlyFile(m_path));
     }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    if (!canCreateIn(folder)) {
+        logLine(QStringLiteral("文件夹 %1 不能写入").arg(folder));
+        throw DbOpenError(DbOpenError::Reason::ReadOnlyFolder, dbmessages::readOnlyFolder(folder));
+    }
+}
+
+// Everything here only reads, so a refused file stays as it was.
+void Database::checkContents()
+{
+    const auto refuse = [this](DbOpenError::Reason reason, const QString &message, const QString &engine = {}) {
+        logLine(QStringLiteral("拒绝打开 %1：%2 %3").arg(m_path, message, engine));
+        throw DbOpenError(reason, message, engine);
+    };
+    const auto damaged = [&](const DbError &e) {
+        // A lock or a failing disk is not a broken file: say what it is.
+        if (e.cause() == DbError::Cause::Locked || e.cause() == DbError::Cause::DiskIo)
+            throw;
+        refuse(DbOpenError::Reason::Damaged, dbmessages::damaged(m_path), e.engineText());
+    };
+
+    int version = 0;
+    int tables = 0;
+    int shopTables = 0;
+    try {
+        version = userVersion();
+        tables = scalar(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt();
+        shopTables = scalar(QStringLiteral(
+            "select count(*) from sqlite_master where type='table' and name in"
+            "('goods_info','saled_info','checkout_info','goods_store','vip_info')")).toInt();
+    } catch (const DbError &e) {
+        damaged(e);
+    }
+    if (version > schemaVersion())
+        refuse(DbOpenError::Reason::NewerVersion, dbmessages::newerVersion(m_path, version, schemaVersion()));
+    // Tables without a version: the shop's own tables from before versions
+    // were recorded are version 1; anything else is not the shop's.
+    if (version == 0 && tables > 0 && shopTables < 5)
+        refuse(DbOpenError::Reason::NotShopDatabase, dbmessages::notShopDatabase(m_path));
+
+    QStringList problems;
+    try {
+        for (const QSqlRecord &r : rows(QStringLiteral("PRAGMA quick_check")))
+            problems << r.value(0).toString();
+    } catch (const DbError &e) {
+        damaged(e);
+    }
+    if (problems != QStringList{QStringLiteral("ok")})
+        refuse(DbOpenError::Reason::Damaged, dbmessages::damaged(m_path), problems.mid(0, 5).join(QStringLiteral("; ")));
 }
 
 QSqlDatabase Database::connection() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return QSqlDatabase::database(m_connection.name, false);
+}
+
+void Database::logLine(const QString &text) const
+{
+    if (m_log)
+        m_log->write(QStringLiteral("数据库"), text);
+}
+
+void Database::fail(const QSqlError &error, const QString &sql)
+{
+    const DbError::Cause cause = dbmessages::causeOf(error);
+    QString engine = error.text().trimmed();
+    if (engine.isEmpty())
+        engine = QStringLiteral("database error");
+    logLine(QStringLiteral("引擎错误 %1（%2）：%3 | 语句：%4")
+                .arg(error.nativeErrorCode(), causeName(cause), engine, sql.simplified()));
+    throw DbError(cause, dbmessages::runMessage(cause, QFileInfo(m_path).fileName(), m_lockPatienceMs), engine);
 }
 
 QSqlQuery Database::prepared(const QString &sql, const Params &params)
 {
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        fail(query.lastError(), sql);
-    for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
-    if (!query.exec())
-        fail(query.lastError(), sql);
-    return query;
+    LockWait wait(*this);
+    for (;;) {
+        if (query.prepare(sql)) {
+            for (int i = 0; i < params.size(); ++i)
+                query.bindValue(i, params.at(i));
+            if (query.exec())
+                return query;
+        }
+        const QSqlError error = query.lastError();
+        if (!wait.again(error, sql))
+            fail(error, sql);
+    }
+}
+
+QSqlQuery Database::query(const QString &sql, const Params &params)
+{
+    return prepared(sql, params);
 }
 
 int Database::execute(const QString &sql, const Params &params)
@@ -98,6 +293,8 @@ QVariant Database::scalar(const QString &sql, const Params &params)
     QVariant value;
     if (query.next())
         value = query.value(0);
+    else if (query.lastError().isValid())
+        fail(query.lastError(), sql);
     query.finish();
     return value;
 }
@@ -120,6 +317,8 @@ QSqlRecord Database::firstRow(const QString &sql, const Params &params)
     QSqlRecord record;
     if (query.next())
         record = query.record();
+    else if (query.lastError().isValid())
+        fail(query.lastError(), sql);
     query.finish();
     return record;
 }
@@ -135,55 +334,66 @@ int Database::userVersion()
     return scalar(QStringLiteral("PRAGMA user_version")).toInt();
 }
 
+void Database::writeCopy(const QString &targetPath)
+{
+    if (m_inTransaction)
+        throw DbError("a copy cannot be taken inside a transaction");
+    execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
+}
+
+int Database::schemaVersion() const
+{
+    return m_migrations.isEmpty() ? 1 : m_migrations.last().version;
+}
+
 void Database::prepareSchema()
 {
     const int version = userVersion();
-    const int current = currentSchemaVersion();
-    if (version > current)
-        throw DbOpenError(DbOpenError::Reason::NewerVersion,
-                          QStringLiteral("数据库 %1 来自更新版本的程序（版本 %2，本程序支持到版本 %3），"
-                                         "请使用新版程序打开。文件没有改动。")
-                              .arg(m_path).arg(version).arg(current));
     if (version == 0) {
         const int tables = scalar(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt();
         if (tables == 0) {
             createSchema();
             return;
         }
-        // Tables without a version: the shop's own tables from before
-        // versions were recorded are version 1; anything else is refused.
-        const int shopTables = scalar(QStringLiteral(
-            "select count(*) from sqlite_master where type='table' and name in"
-            "('goods_info','saled_info','checkout_info','goods_store','vip_info')")).toInt();
-        if (shopTables < 5)
-            throw DbOpenError(DbOpenError::Reason::NotShopDatabase,
-                              QStringLiteral("文件 %1 不是本程序的数据库，程序没有改动它。").arg(m_path));
-        migrateFrom(1);
+        migrateFrom(1); // the shop's tables from before versions were recorded
         return;
     }
-    if (version < current)
+    if (version < schemaVersion())
         migrateFrom(version);
 }
 
 void Database::migrateFrom(int version)
 {
-    Transaction tx(*this);
-    for (const Migration &m : migrations()) {
-        if (m.version > version)
-            m.apply(*this);
+    try {
+        Transaction tx(*this);
+        for (const Migration &m : m_migrations) {
+            if (m.version > version) {
+                m.apply(*this);
+                logLine(QStringLiteral("%1 升级到版本 %2：%3").arg(m_path).arg(m.version).arg(m.what));
+            }
+        }
+        execute(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
+        tx.commit();
+    } catch (const DbError &e) {
+        // A lock, a full disk or a failing disk says what it is; anything
+        // else is a failed upgrade. Either way nothing of it stays.
+        if (e.cause() != DbError::Cause::Other)
+            throw;
+        logLine(QStringLiteral("升级失败：%1").arg(e.engineText()));
+        throw DbOpenError(DbOpenError::Reason::CannotOpen, dbmessages::upgradeFailed(m_path, schemaVersion()),
+                          e.engineText());
     }
-    execute(QStringLiteral("PRAGMA user_version = %1").arg(currentSchemaVersion()));
-    tx.commit();
 }
 
 void Database::createSchema()
 {
     Transaction tx(*this);
     runScript(schemaSql());
-    for (const Migration &m : migrations())
+    for (const Migration &m : m_migrations)
         m.apply(*this);
-    execute(QStringLiteral("PRAGMA user_version = %1").arg(currentSchemaVersion()));
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     tx.commit();
+    logLine(QStringLiteral("新建数据库 %1（版本 %2）").arg(m_path).arg(schemaVersion()));
 }
 
 void Database::begin()
@@ -224,6 +434,40 @@ void Transaction::commit()
 {
     m_db.commit();
     m_done = true;
+}
+
+QString quickCheckFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("file not found");
+    if (QFileInfo(path).size() == 0 || !hasSqliteHeader(path))
+        return QStringLiteral("not a database file");
+    const QString name = newConnectionName("shoppos-check-");
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            problem = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            QStringList found;
+            if (query.exec(QStringLiteral("PRAGMA quick_check"))) {
+                while (query.next() && found.size() < 5)
+                    found << query.value(0).toString();
+            }
+            if (query.lastError().isValid())
+                problem = query.lastError().text();
+            else if (found != QStringList{QStringLiteral("ok")})
+                problem = found.join(QStringLiteral("; "));
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return problem;
 }
 
 QStringList splitSqlScript(const QString &script)

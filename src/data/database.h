@@ -2,43 +2,79 @@
 // The one connection to the shop's database for the whole run. Every window
 // runs its SQL here; values always travel as bound parameters.
 
+#include "migrations.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
-// Every database failure comes out as this one exception, carrying the
-// engine's message; the UI shows it in the standard error box.
+class EventLog;
+class QSqlError;
+
+// Every database failure comes out as this one exception. For a failure of
+// the engine its text is a Chinese message naming the cause, the one every
+// error box shows; the engine's own words are kept apart, for the log.
 class DbError : public std::runtime_error {
 public:
+    enum class Cause {
+        Other,     // anything else (a fault of the program itself)
+        Locked,    // another program holds the file's lock
+        DiskFull,  // the disk (or a size limit) has no room left
+        ReadOnly,  // the file or its folder cannot be written
+        Damaged,   // the file's contents are broken
+        DiskIo,    // the disk failed to read or write (removed, faulty)
+    };
+    // A fault of the program itself; the text is shown as it stands.
     using std::runtime_error::runtime_error;
+    DbError(Cause cause, const QString &message, QString engineText)
+        : std::runtime_error(message.toStdString()), m_cause(cause), m_engineText(std::move(engineText)) {}
+    Cause cause() const { return m_cause; }
+    QString message() const { return QString::fromUtf8(what()); }
+    // The engine's text, for the log only.
+    QString engineText() const { return m_engineText; }
+
+private:
+    Cause m_cause = Cause::Other;
+    QString m_engineText;
 };
 
 // The file could not be taken as the shop's database; it was left untouched.
-// The message is Chinese and names the file and the cause.
+// The message is Chinese and names the file, the cause and what to do.
 class DbOpenError : public DbError {
 public:
-    enum class Reason { CannotOpen, NotShopDatabase, NewerVersion };
-    DbOpenError(Reason reason, const QString &message)
-        : DbError(message.toStdString()), m_reason(reason) {}
+    enum class Reason { CannotOpen, NotShopDatabase, NewerVersion, ReadOnlyFile, ReadOnlyFolder, Damaged };
+    DbOpenError(Reason reason, const QString &message, QString engineText = {})
+        : DbError(causeOf(reason), message, std::move(engineText)), m_reason(reason) {}
     Reason reason() const { return m_reason; }
 
 private:
+    static Cause causeOf(Reason reason);
     Reason m_reason;
 };
 
 using Params = QVariantList;
 
+// What a Database is opened with besides its file.
+struct DatabaseSetup {
+    EventLog *log = nullptr;                      // where engine messages go; none when null
+    const QList<Migration> *migrations = nullptr; // the program's own when null
+};
+
 class Database {
 public:
-    // Opens the file (shared, read-write). A missing or empty file is created
-    // with the schema and its fixed rows; an older version is brought up by
-    // the numbered migrations in one transaction. A file that is not a shop
-    // database, or comes from a newer program, throws DbOpenError and is
-    // never written.
-    explicit Database(const QString &filePath);
+    // Opens the file (shared, read-write) after these checks, in this order,
+    // none of which writes anything: the folder and an existing file can be
+    // written; the file is a SQLite database at all; it is the shop's and not
+    // from a newer program; PRAGMA quick_check finds it sound. A missing or
+    // empty file is then created with the schema and its fixed rows; an older
+    // version is brought up by the numbered migrations in one transaction.
+    // A refusal throws DbOpenError and leaves the file untouched.
+    explicit Database(const QString &filePath, const DatabaseSetup &setup = {});
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -58,11 +94,29 @@ public:
     QList<QSqlRecord> rows(const QString &sql, const Params &params = {});
     // The first row of a SELECT, or an empty record when there is none.
     QSqlRecord firstRow(const QString &sql, const Params &params = {});
+    // A statement run with its values bound, positioned before its first row,
+    // for a reader that walks the rows itself (and finishes the query).
+    QSqlQuery query(const QString &sql, const Params &params = {});
+    // Throws the DbError for an engine error met while reading a query's
+    // rows, and logs the engine's text with the statement.
+    [[noreturn]] void fail(const QSqlError &error, const QString &sql);
 
     // Runs a script of several statements separated by ";".
     void runScript(const QString &script);
 
     int userVersion();
+
+    // A consistent, compact copy of the whole database into a new file
+    // (which must not exist yet), taken while the program runs.
+    void writeCopy(const QString &targetPath);
+
+    // How long a statement waits for a lock held by another program before
+    // it gives up with a Locked error.
+    void setLockPatience(int milliseconds) { m_lockPatienceMs = milliseconds; }
+    // Told true when a statement starts waiting for another program's lock
+    // and false when the wait is over; the window shows the wait cursor.
+    void setWaitHook(std::function<void(bool waiting)> hook) { m_waitHook = std::move(hook); }
+    EventLog *log() const { return m_log; }
 
     // Transaction primitives; use the Transaction guard instead.
     void begin();
@@ -71,14 +125,30 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
 private:
+    // Closes and forgets the named connection, also when the constructor
+    // throws half-way.
+    struct Connection {
+        QString name;
+        ~Connection();
+    };
+    class LockWait;
+
     QSqlQuery prepared(const QString &sql, const Params &params);
+    void checkFileSystem();
+    void checkContents();
     void prepareSchema();
     void createSchema();
     void migrateFrom(int version);
+    int schemaVersion() const;
+    void logLine(const QString &text) const;
 
     QString m_path;
-    QString m_connectionName;
+    EventLog *m_log;
+    const QList<Migration> &m_migrations;
+    Connection m_connection;
     bool m_inTransaction = false;
+    int m_lockPatienceMs = 5000;
+    std::function<void(bool)> m_waitHook;
 };
 
 // Rolls back unless committed. Starts with BEGIN IMMEDIATE so the write lock
@@ -95,6 +165,11 @@ private:
     Database &m_db;
     bool m_done = false;
 };
+
+// What PRAGMA quick_check finds in a database file, opened read-only on a
+// connection of its own: empty when sound, else the first problems (or the
+// reason it cannot be read at all).
+QString quickCheckFile(const QString &path);
 
 // Splits a script into statements on ";" outside quotes and comments.
 QStringList splitSqlScript(const QString &script);

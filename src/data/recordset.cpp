@@ -23,14 +23,7 @@ void RecordSet::open()
 {
     if (m_open)
         close();
-    QSqlQuery query(m_db.connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(m_sql))
-        throw DbError(query.lastError().text().toStdString());
-    for (int i = 0; i < m_params.size(); ++i)
-        query.bindValue(i, m_params.at(i));
-    if (!query.exec())
-        throw DbError(query.lastError().text().toStdString());
+    QSqlQuery query = m_db.query(m_sql, m_params);
 
     QStringList fields;
     const QSqlRecord header = query.record();
@@ -46,7 +39,7 @@ void RecordSet::open()
     const QSqlError error = query.lastError();
     query.finish();
     if (error.isValid())
-        throw DbError(error.text().toStdString());
+        m_db.fail(error, m_sql);
 
     beginResetModel();
     m_fields = fields;

@@ -112,7 +112,10 @@ void DataTest::errorsCarryTheEngineMessage()
         shop.db().execute("select * from no_such_table");
         QFAIL("no error raised");
     } catch (const DbError &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains("no_such_table"), e.what());
+        // The engine's words are kept for the log; the box shows Chinese.
+        QVERIFY2(e.engineText().contains("no_such_table"), qPrintable(e.engineText()));
+        QVERIFY2(!e.message().contains("no_such_table"), e.what());
+        QCOMPARE(e.cause(), DbError::Cause::Other);
     }
 }
 
