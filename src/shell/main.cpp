@@ -1,16 +1,38 @@
 // shoppos: the counter and back-office program of a small garment shop.
 // Its only input is its own folder: saldate.db, main.ini, skin/ and rtf/.
+// It writes log/shoppos.log and the backups there too.
 
+#include "backup.h"
 #include "database.h"
+#include "dialogprompter.h"
+#include "eventlog.h"
 #include "mainwindow.h"
 #include "options.h"
-#include "dialogprompter.h"
+#include "quitsignals.h"
 #include "shell.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFont>
-#include <QMessageBox>
+
+namespace {
+
+// Closes the dialog boxes on screen, topmost first, as their close button
+// would (a question box answers No), so a signal can end the run.
+void closeModalWindows()
+{
+    QWidget *previous = nullptr;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == previous)
+            break;
+        previous = modal;
+        if (!modal->close())
+            modal->hide();
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -20,23 +42,64 @@ int main(int argc, char *argv[])
     QApplication::setFont(font);
 
     const QString folder = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    const Options options = Options::load(IniFile(folder + QStringLiteral("main.ini")));
+    const IniFile ini(folder + QStringLiteral("main.ini"));
+    const Options options = Options::load(ini);
+    SystemClock clock;
+    FileLog log(folder + QStringLiteral("log/shoppos.log"), clock);
+    log.write(QStringLiteral("启动"), QStringLiteral("程序启动，程序文件夹 %1").arg(folder));
 
-    std::unique_ptr<Database> db;
-    try {
-        db = std::make_unique<Database>(folder + QStringLiteral("saldate.db"));
-    } catch (const DbError &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("禾川") + options.type + QStringLiteral("商铺POS系统"),
-                              QStringLiteral("无法打开数据库 saldate.db:\n") + QString::fromUtf8(e.what()));
+    DialogPrompter prompter(nullptr, QStringLiteral("禾川") + options.type + QStringLiteral("商铺POS系统"));
+    QuitSignals quitSignals;
+    const auto noteSignal = [&log](int signalNumber) {
+        log.write(QStringLiteral("关闭"), QStringLiteral("收到 %1，按退出按钮关闭程序").arg(QuitSignals::signalName(signalNumber)));
+    };
+    // Before the main window a signal closes the box on screen and the
+    // program stops there.
+    bool quitBeforeWindow = false;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&](int signalNumber) {
+        noteSignal(signalNumber);
+        quitBeforeWindow = true;
+        closeModalWindows();
+    });
+
+    const BackupSettings backupSettings = BackupSettings::load(ini, folder);
+    std::unique_ptr<Database> db = openShopDatabase(folder, backupSettings, prompter, log, clock);
+    if (!db || quitBeforeWindow) {
+        log.write(QStringLiteral("关闭"), QStringLiteral("程序没有启动"));
         return 1;
     }
+    // A wait for another program's lock shows the wait cursor, so the
+    // window never looks frozen without one.
+    db->setWaitHook([](bool waiting) {
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 
-    SystemClock clock;
-    DialogPrompter prompter(nullptr, QString());
+    BackupStore backupStore(backupSettings.folder, log);
+    std::unique_ptr<BackupTimer> backupTimer;
+    if (backupSettings.off) {
+        log.write(QStringLiteral("备份"), QStringLiteral("自动备份已关闭（main.ini [backup] off=1）"));
+    } else {
+        startupBackup(*db, backupStore, prompter, clock);
+        backupTimer = std::make_unique<BackupTimer>(*db, backupStore, clock, backupSettings.intervalHours);
+    }
+
     Shell shell(*db, clock, prompter, options, folder);
     prompter.setTitle(shell.appTitle());
     MainWindow window(shell);
     prompter.setParent(&window);
+    // From now on a signal closes the program as the exit button does.
+    QObject::disconnect(&quitSignals, nullptr, &app, nullptr);
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &window, [&](int signalNumber) {
+        noteSignal(signalNumber);
+        closeModalWindows();
+        window.mp5Click();
+    });
     window.show();
-    return app.exec();
+    log.write(QStringLiteral("启动"), QStringLiteral("主窗口已显示"));
+    const int code = app.exec();
+    log.write(QStringLiteral("关闭"), QStringLiteral("程序关闭"));
+    return code;
 }
