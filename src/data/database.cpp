@@ -143,16 +143,13 @@ Database::Database(const QString &filePath, const DatabaseSetup &setup)
 {
     checkFileSystem();
     if (QFileInfo(m_path).size() > 0 && !hasSqliteHeader(m_path))
-        throw DbOpenError(DbOpenError::Reason::NotShopDatabase, dbmessages::notShopDatabase(m_path));
+        refuse(DbOpenError::Reason::NotShopDatabase, dbmessages::notShopDatabase(m_path));
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection.name);
     db.setDatabaseName(filePath);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTryMs));
-    if (!db.open()) {
-        const QString engine = db.lastError().text();
-        logLine(QStringLiteral("打开 %1 失败：%2").arg(m_path, engine));
-        throw DbOpenError(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path), engine);
-    }
+    if (!db.open())
+        refuse(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path), db.lastError().text());
     checkContents();
     // A committed sale must survive a power cut: WAL with full syncs. And
     // saldate.db alone must hold it (an owner copies that one file): each
@@ -171,24 +168,16 @@ void Database::checkFileSystem()
     const QFileInfo file(m_path);
     const QString folder = file.absolutePath();
     if (!QFileInfo(folder).isDir())
-        throw DbOpenError(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path));
-    if (file.exists() && !canWriteFile(m_path)) {
-        logLine(QStringLiteral("%1 是只读文件").arg(m_path));
-        throw DbOpenError(DbOpenError::Reason::ReadOnlyFile, dbmessages::readOnlyFile(m_path));
-    }
-    if (!canCreateIn(folder)) {
-        logLine(QStringLiteral("文件夹 %1 不能写入").arg(folder));
-        throw DbOpenError(DbOpenError::Reason::ReadOnlyFolder, dbmessages::readOnlyFolder(folder));
-    }
+        refuse(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path));
+    if (file.exists() && !canWriteFile(m_path))
+        refuse(DbOpenError::Reason::ReadOnlyFile, dbmessages::readOnlyFile(m_path));
+    if (!canCreateIn(folder))
+        refuse(DbOpenError::Reason::ReadOnlyFolder, dbmessages::readOnlyFolder(folder));
 }
 
 // Everything here only reads, so a refused file stays as it was.
 void Database::checkContents()
 {
-    const auto refuse = [this](DbOpenError::Reason reason, const QString &message, const QString &engine = {}) {
-        logLine(QStringLiteral("拒绝打开 %1：%2 %3").arg(m_path, message, engine));
-        throw DbOpenError(reason, message, engine);
-    };
     const auto damaged = [&](const DbError &e) {
         // A lock or a failing disk is not a broken file: say what it is.
         if (e.cause() == DbError::Cause::Locked || e.cause() == DbError::Cause::DiskIo)
@@ -224,6 +213,12 @@ void Database::checkContents()
     }
     if (problems != QStringList{QStringLiteral("ok")})
         refuse(DbOpenError::Reason::Damaged, dbmessages::damaged(m_path), problems.mid(0, 5).join(QStringLiteral("; ")));
+}
+
+void Database::refuse(DbOpenError::Reason reason, const QString &message, const QString &engineText) const
+{
+    logLine(QStringLiteral("拒绝打开 %1：%2 %3").arg(m_path, message, engineText));
+    throw DbOpenError(reason, message, engineText);
 }
 
 QSqlDatabase Database::connection() const

@@ -134,6 +134,7 @@ private:
     class LockWait;
 
     QSqlQuery prepared(const QString &sql, const Params &params);
+    [[noreturn]] void refuse(DbOpenError::Reason reason, const QString &message, const QString &engineText = {}) const;
     void checkFileSystem();
     void checkContents();
     void prepareSchema();
