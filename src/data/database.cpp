@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QUrl>
 #include <QUuid>
 
 namespace {
@@ -441,8 +442,11 @@ QString quickCheckFile(const QString &path)
     QString problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        // Read as an unchanging file: no lock taken and no -wal or -shm file
+        // made beside it, so checking a copy leaves nothing behind.
+        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         if (!db.open()) {
             problem = db.lastError().text();
         } else {

@@ -167,9 +167,10 @@ private:
     bool m_done = false;
 };
 
-// What PRAGMA quick_check finds in a database file, opened read-only on a
-// connection of its own: empty when sound, else the first problems (or the
-// reason it cannot be read at all).
+// What PRAGMA quick_check finds in a database file, read as an unchanging
+// file on a connection of its own (a -wal beside it is not read, nothing is
+// made beside it): empty when sound, else the first problems (or the reason
+// it cannot be read at all).
 QString quickCheckFile(const QString &path);
 
 // Splits a script into statements on ";" outside quotes and comments.

@@ -1,4 +1,219 @@
+// The start-up checks as the user meets them: each case that stops the
+// program says in Chinese what is wrong with which file and what to do; a
+// damaged file is offered the newest sound backup; nothing is changed
+// unless the user agrees.
+
+#include "backup.h"
+#include "database.h"
+#include "safetyfixture.h"
+#include "startup.h"
+#include "testsupport.h"
+
+#include <QDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+namespace {
+
+enum class Case { Missing, NotADatabase, ReadOnlyFile, ReadOnlyFolder, NewerVersion, DamagedNoBackup };
+
+// A settled bill, so that copies of the shop can be told apart.
+void addBill(Database &db, const QString &number)
+{
+    db.execute("insert into checkout_info(ck_no,ck_total,is_ok) values(?,100,1)", {number});
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startupCase_data();
+    void startupCase();
+    void damagedFileRestoredFromNewestSoundBackup();
+    void damagedFileLeftWhenRestoreDeclined();
+    void failedStartBackupIsSaidOnce();
+};
+
+void StartupTest::startupCase_data()
+{
+    QTest::addColumn<Case>("kind");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QStringList>("said"); // parts of the one error box, "%F" the file, "%D" the folder
+    QTest::newRow("missing") << Case::Missing << true << QStringList{};
+    QTest::newRow("not a database") << Case::NotADatabase << false
+                                    << QStringList{"%F", QStringLiteral("不是本程序的数据库"), QStringLiteral("没有改动")};
+    QTest::newRow("read-only file") << Case::ReadOnlyFile << false
+                                    << QStringList{"%F", QStringLiteral("只读"), QStringLiteral("去掉这个文件的只读属性")};
+    QTest::newRow("read-only folder") << Case::ReadOnlyFolder << false
+                                      << QStringList{"%D", QStringLiteral("文件夹"), QStringLiteral("只读"),
+                                                     QStringLiteral("写入权限")};
+    QTest::newRow("newer version") << Case::NewerVersion << false
+                                   << QStringList{"%F", QStringLiteral("更新版本"), QStringLiteral("新版程序")};
+    QTest::newRow("damaged, no backup") << Case::DamagedNoBackup << false
+                                        << QStringList{"%F", QStringLiteral("已损坏"), QStringLiteral("没有完好的备份")};
+}
+
+void StartupTest::startupCase()
+{
+    QFETCH(Case, kind);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, said);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    const QString file = folder + "saldate.db";
+    switch (kind) {
+    case Case::Missing:
+        break;
+    case Case::NotADatabase: {
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a database");
+        break;
+    }
+    case Case::ReadOnlyFile:
+    case Case::ReadOnlyFolder:
+        makeShopFile(file, 10);
+        break;
+    case Case::NewerVersion: {
+        makeShopFile(file, 10);
+        Database db(file);
+        db.execute("PRAGMA user_version=9");
+        break;
+    }
+    case Case::DamagedNoBackup:
+        makeShopFile(file);
+        damageFile(file, Damage::TablePage);
+        break;
+    }
+    const QByteArray before = fileBytes(file);
+
+    ScriptedPrompter prompter;
+    MemoryLog log;
+    FixedClock clock;
+    BackupSettings backups;
+    backups.folder = folder + "backup";
+    std::unique_ptr<Database> db;
+    {
+        AsOrdinaryUser user(dir.path());
+        if (kind == Case::ReadOnlyFile)
+            setMode(file, 0444);
+        if (kind == Case::ReadOnlyFolder)
+            setMode(dir.path(), 0555);
+        db = openShopDatabase(folder, backups, prompter, log, clock);
+        setMode(dir.path(), 0700);
+        setMode(file, 0644);
+    }
+    QCOMPARE(bool(db), opens);
+    if (opens) {
+        QVERIFY(prompter.shown.empty());
+        QCOMPARE(db->userVersion(), currentSchemaVersion());
+        QVERIFY(log.has(QStringLiteral("检查通过")));
+        return;
+    }
+    QCOMPARE(prompter.texts("error").size(), 1);
+    QCOMPARE(prompter.shown.size(), size_t(1));
+    const QString text = prompter.texts("error").first();
+    for (QString part : said) {
+        part.replace("%F", file).replace("%D", dir.path());
+        QVERIFY2(text.contains(part), qPrintable(part + " not in: " + text));
+    }
+    QVERIFY(fileBytes(file) == before);
+    QVERIFY(log.has(QStringLiteral("数据库不能使用")));
+}
+
+void StartupTest::damagedFileRestoredFromNewestSoundBackup()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    const QString file = folder + "saldate.db";
+    BackupSettings backups;
+    backups.folder = folder + "backup";
+    MemoryLog log;
+    BackupStore store(backups.folder, log);
+    makeShopFile(file);
+    QString sound;
+    {
+        Database db(file);
+        addBill(db, "20261210090000");
+        QVERIFY(!store.make(db, QDateTime(QDate(2026, 12, 10), QTime(9, 0))).isEmpty());
+        addBill(db, "20261211090000");
+        sound = store.make(db, QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
+        addBill(db, "20261212090000");
+        const QString newest = store.make(db, QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        damageFile(newest, Damage::CutShort);
+    }
+    damageFile(file, Damage::TablePage);
+    const QByteArray damaged = fileBytes(file);
+
+    ScriptedPrompter prompter;
+    prompter.answer(true);
+    FixedClock clock;
+    std::unique_ptr<Database> db = openShopDatabase(folder, backups, prompter, log, clock);
+    QVERIFY(db);
+    QCOMPARE(prompter.shown.size(), size_t(2));
+    QCOMPARE(prompter.shown.front().kind, QStringLiteral("question"));
+    QCOMPARE(prompter.shown.front().caption, QStringLiteral("数据库已损坏"));
+    QVERIFY(prompter.shown.front().text.contains(sound));
+    QVERIFY(prompter.shown.front().text.contains(file));
+    QVERIFY(prompter.shown.front().text.contains(QStringLiteral("2026-12-11 09:00:00")));
+    // The sound backup's bills, and the damaged file kept as it was.
+    QCOMPARE(db->scalar("select count(*) from checkout_info").toInt(), 2);
+    const QString kept = file + ".damaged-20261213-103000";
+    QVERIFY(fileBytes(kept) == damaged);
+    QCOMPARE(prompter.texts("message").size(), 1);
+    QVERIFY(prompter.texts("message").first().contains(kept));
+    QVERIFY(log.has(QStringLiteral("恢复")));
+}
+
+void StartupTest::damagedFileLeftWhenRestoreDeclined()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    const QString file = folder + "saldate.db";
+    BackupSettings backups;
+    backups.folder = folder + "backup";
+    MemoryLog log;
+    makeShopFile(file);
+    {
+        Database db(file);
+        QVERIFY(!BackupStore(backups.folder, log).make(db, QDateTime(QDate(2026, 12, 10), QTime(9, 0))).isEmpty());
+    }
+    damageFile(file, Damage::SchemaPage);
+    const QByteArray damaged = fileBytes(file);
+    const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+
+    ScriptedPrompter prompter;
+    prompter.answer(false);
+    FixedClock clock;
+    QVERIFY(!openShopDatabase(folder, backups, prompter, log, clock));
+    QCOMPARE(prompter.shown.size(), size_t(1));
+    QCOMPARE(prompter.shown.front().kind, QStringLiteral("question"));
+    QVERIFY(fileBytes(file) == damaged);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), filesBefore);
+}
+
+void StartupTest::failedStartBackupIsSaidOnce()
+{
+    TestShop shop;
+    MemoryLog log;
+    FixedClock clock;
+    ScriptedPrompter prompter;
+    QFile blocker(shop.folder() + "backup");
+    QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    BackupStore broken(shop.folder() + "backup", log);
+    startupBackup(shop.db(), broken, prompter, clock);
+    QCOMPARE(prompter.texts("message").size(), 1);
+    QVERIFY(prompter.texts("message").first().contains(shop.folder() + "backup"));
+
+    prompter.clear();
+    BackupStore working(shop.folder() + "copies", log);
+    startupBackup(shop.db(), working, prompter, clock);
+    QVERIFY(prompter.shown.empty());
+    QCOMPARE(working.list(), QStringList{shop.folder() + "copies/saldate-20261213-103000.db"});
+}
+
+QTEST_GUILESS_MAIN(StartupTest)
 #include "tst_startup.moc"
