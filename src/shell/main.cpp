@@ -63,11 +63,15 @@ int main(int argc, char *argv[])
     });
 
     const BackupSettings backupSettings = BackupSettings::load(ini, folder);
-    std::unique_ptr<Database> db = openShopDatabase(folder, backupSettings, prompter, log, clock);
-    if (!db || quitBeforeWindow) {
+    const auto stoppedBeforeWindow = [&log](int code) {
         log.write(QStringLiteral("关闭"), QStringLiteral("程序没有启动"));
-        return 1;
-    }
+        return code;
+    };
+    std::unique_ptr<Database> db = openShopDatabase(folder, backupSettings, prompter, log, clock);
+    if (quitBeforeWindow)
+        return stoppedBeforeWindow(0);
+    if (!db)
+        return stoppedBeforeWindow(1);
     // A wait for another program's lock shows the wait cursor, so the
     // window never looks frozen without one.
     db->setWaitHook([](bool waiting) {
@@ -85,6 +89,8 @@ int main(int argc, char *argv[])
         startupBackup(*db, backupStore, prompter, clock);
         backupTimer = std::make_unique<BackupTimer>(*db, backupStore, clock, backupSettings.intervalHours);
     }
+    if (quitBeforeWindow)
+        return stoppedBeforeWindow(0);
 
     Shell shell(*db, clock, prompter, options, folder);
     prompter.setTitle(shell.appTitle());

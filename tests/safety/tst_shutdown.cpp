@@ -1,4 +1,100 @@
+// The real program, told to stop by the system: SIGTERM, SIGINT and SIGHUP
+// close it the way the exit button does (open bills cleared, settled ones
+// kept, the database closed cleanly), also while a box is on screen.
+
+#include "database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+#include <csignal>
+
+namespace {
+
+QString logText(const QString &folder)
+{
+    QFile file(folder + "log/shoppos.log");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A program folder of its own: the program, its pictures and layouts.
+void makeProgramFolder(const QString &folder)
+{
+    const QString app = QStringLiteral(SHOPPOS_APP_DIR) + '/';
+    QVERIFY(QFile::copy(app + "shoppos", folder + "shoppos"));
+    QVERIFY(QDir().mkpath(folder + "skin"));
+    QVERIFY(QFile::copy(app + "skin/b3.jpg", folder + "skin/b3.jpg"));
+    QVERIFY(QDir().mkpath(folder + "rtf"));
+    for (const QString &name : QDir(app + "rtf").entryList(QDir::Files))
+        QVERIFY(QFile::copy(app + "rtf/" + name, folder + "rtf/" + name));
+}
+
+} // namespace
+
+class ShutdownTest : public QObject {
+    Q_OBJECT
+private slots:
+    void signalClosesAsTheExitButton_data();
+    void signalClosesAsTheExitButton();
+};
+
+void ShutdownTest::signalClosesAsTheExitButton_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("boxAtStart"); // the start backup fails and says so in a box
+    for (const auto &[name, number] : {std::pair{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}}) {
+        QTest::addRow("%s while running", name) << int(number) << false;
+        QTest::addRow("%s on a box at start", name) << int(number) << true;
+    }
+}
+
+void ShutdownTest::signalClosesAsTheExitButton()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, boxAtStart);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    makeProgramFolder(folder);
+    {
+        Database db(folder + "saldate.db");
+        db.execute("insert into checkout_info(ck_no,ck_total,is_ok) values('20261212090000',88,1)");
+        db.execute("insert into saled_info(ck_no,g_id,s_amount,is_ok,s_memo) values('20261212090000',1,1,1,'结帐完成')");
+        db.execute("insert into saled_info(ck_no,g_id,s_amount,s_memo) values('20261213100000',1,2,'预销售记录')");
+    }
+    if (boxAtStart) {
+        QFile blocker(folder + "backup"); // a file where the backup folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(folder + "shoppos", {});
+    QVERIFY(program.waitForStarted());
+    const QString ready = boxAtStart ? QStringLiteral("备份: 失败") : QStringLiteral("主窗口已显示");
+    QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(ready), 30000);
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    const QString log = logText(folder);
+    QVERIFY2(log.contains(QStringLiteral("收到 %1").arg(signalNumber == SIGTERM ? "SIGTERM"
+                                                       : signalNumber == SIGINT ? "SIGINT" : "SIGHUP")),
+             qPrintable(log));
+    QVERIFY2(log.contains(boxAtStart ? QStringLiteral("程序没有启动") : QStringLiteral("程序关闭")), qPrintable(log));
+    // The database was closed cleanly: its log file is gone.
+    QVERIFY(!QFile::exists(folder + "saldate.db-wal"));
+    Database db(folder + "saldate.db");
+    QCOMPARE(db.scalar("select count(*) from checkout_info").toInt(), 1);
+    QCOMPARE(db.scalar("select count(*) from saled_info where is_ok=1").toInt(), 1);
+    // As the exit button does: the open bill is cleared once the window ran.
+    QCOMPARE(db.scalar("select count(*) from saled_info where is_ok=0").toInt(), boxAtStart ? 1 : 0);
+}
+
+QTEST_GUILESS_MAIN(ShutdownTest)
 #include "tst_shutdown.moc"
