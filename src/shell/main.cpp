@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "options.h"
 #include "dialogprompter.h"
+#include "qttranslation.h"
 #include "shell.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installQtChinese(app);
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(13);
     QApplication::setFont(font);
