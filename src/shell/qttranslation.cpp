@@ -4,13 +4,14 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-bool installQtChinese(QCoreApplication &app)
+QTranslator *installQtChinese(QCoreApplication &app)
 {
-    auto *translator = new QTranslator(&app); // owned by the application
+    auto *translator = new QTranslator(&app);
     // "qt_zh_CN" gathers the catalogues of every Qt module (qtbase_zh_CN ...).
-    if (!translator->load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
         delete translator;
-        return false;
+        return nullptr;
     }
-    return QCoreApplication::installTranslator(translator);
+    return translator;
 }
