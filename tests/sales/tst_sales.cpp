@@ -188,6 +188,13 @@ void SalesTest::notFoundAndEmptyCode()
     Counter::press(Qt::Key_Return);
     QCOMPARE(counter.prompter.texts("message"), QStringList(QStringLiteral("代码[  男士衬衫  ]不存在!")));
     QVERIFY(!has_records(p.ADOQuery3));
+    // The next scan replaces the bad code instead of joining it.
+    QCOMPARE(counter.focused(), p.e1);
+    QCOMPARE(p.e1->selectedText(), QStringLiteral(" 男士衬衫 "));
+    Counter::type("6900000000042");
+    QCOMPARE(p.e1->text(), QStringLiteral("6900000000042"));
+    p.e1->setText(QStringLiteral("没有这种"));
+    p.yp1Click();
     // Saving now asks for goods.
     p.sp1Click();
     QCOMPARE(counter.prompter.last(), QStringLiteral("请选择商品名称.."));
@@ -420,6 +427,7 @@ void SalesTest::deleteLineUnderChangeThenSave()
     counter.prompter.answer(true);
     Counter::press(Qt::Key_Delete);
     QCOMPARE(counter.openLines().size(), 1);
+    QCOMPARE(counter.focused(), p.e1);
     QCOMPARE(p.Label6->text(), QStringLiteral("24.0"));
     QVERIFY(!!counter.session().changing()); // deleting does not end the change
     p.sp1Click();
@@ -473,9 +481,11 @@ void SalesTest::holdAndSwitchBack()
 
     counter.sell("6900000000042", "2", "12");
     const QString second = counter.bill();
+    p.lb1->setFocus();
     p.lb1->setCurrentRow(0);
     p.lb1DblClick();
     QCOMPARE(counter.bill(), first);
+    QCOMPARE(counter.focused(), p.e1);
     QCOMPARE(p.ADOQuery6->count(), 1);
     QCOMPARE(p.Label6->text(), QStringLiteral("99.0"));
     // The bill left behind is held too, so it can be taken up again.
