@@ -39,8 +39,9 @@ QList<GridColumn> variantColumns()
         c.width = width;
         return c;
     };
+    // The barcode column is wide enough for a whole EAN-13 number.
     return {column("c_name", "品牌", 60),  column("g_type", "货号", 60),  column("g_color", "颜色", 71),
-            column("g_style", "尺码", 60), column("s_price", "售价", 60), column("barcode", "条形码", 70)};
+            column("g_style", "尺码", 60), column("s_price", "售价", 60), column("barcode", "条形码", 110)};
 }
 
 // Fills a pick list; with nothing to offer it holds only its placeholder.
