@@ -7,6 +7,7 @@
 #include "dialogprompter.h"
 #include "qttranslation.h"
 #include "shell.h"
+#include "shopstyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installQtChinese(app);
+    QApplication::setStyle(new ShopStyle); // owned by the application
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(13);
     QApplication::setFont(font);
