@@ -8,6 +8,7 @@
 #include "ratespage.h"
 #include "recordset.h"
 #include "salespeoplepage.h"
+#include "settingsfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,6 +85,8 @@ private slots:
     void emptiedPrintFieldsShowWhatIsSaved();
     void layoutChoiceShownAtTheNextOpening();
     void printFieldThatIsNoNumberNamedOnThePage();
+
+    void memberCardTabFollowsTheOptionsAndPreparesItsPage();
 };
 
 void TestOptionPages::rateEntryCheckedWhileTypingAndOnLeaving()
@@ -539,6 +542,32 @@ void TestOptionPages::printFieldThatIsNoNumberNamedOnThePage()
     QCOMPARE(page.Edit4->selectedText(), QStringLiteral("一点三"));
     QVERIFY(!IniFile(f.shell->iniPath()).exists());
     QCOMPARE(f.shell->options.page_left, 1.3);
+}
+
+void TestOptionPages::memberCardTabFollowsTheOptionsAndPreparesItsPage()
+{
+    SettingsRoom room;
+    room.db().execute(QStringLiteral("insert into vip_name(v_name,p_id) values('金卡',0.8)"));
+    SettingsWindow &w = room.open();
+    QVERIFY(!w.PageControl1->isTabVisible(SettingsWindow::MemberCards));
+    room.pickPage(SettingsWindow::RatesAndOptions);
+    w.TabSheet2->cb4->click();
+    w.TabSheet2->FlatSpeedButton10->click();
+    QVERIFY(w.PageControl1->isTabVisible(SettingsWindow::MemberCards));
+
+    w.TabSheet4->k3->setText(QStringLiteral("7"));
+    w.TabSheet4->kk1->setText(QStringLiteral("left over"));
+    room.pickPage(SettingsWindow::MemberCards);
+    QCOMPARE(w.PageControl1->currentIndex(), int(SettingsWindow::MemberCards));
+    QCOMPARE(w.TabSheet4->k3->text(), QStringLiteral("100"));
+    QCOMPARE(w.TabSheet4->kk1->text(), QString());
+    QCOMPARE(w.TabSheet4->fb1->currentText(), QStringLiteral("金卡"));
+    QCOMPARE(room.focused(), w.TabSheet4->k1);
+
+    room.pickPage(SettingsWindow::RatesAndOptions);
+    w.TabSheet2->cb4->click();
+    w.TabSheet2->FlatSpeedButton10->click();
+    QVERIFY(!w.PageControl1->isTabVisible(SettingsWindow::MemberCards));
 }
 
 QTEST_MAIN(TestOptionPages)

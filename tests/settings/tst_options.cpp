@@ -434,7 +434,7 @@ void TestOptions::cardNumberIsOneCardsOnly()
                                         modifying ? std::optional<qint64>(3) : std::nullopt, kToday);
     QCOMPARE(bool(refusal), refused);
     if (refused) {
-        QCOMPARE(refusal->field, CardRefusal::Field::Number);
+        QCOMPARE(refusal->entry, CardField::Number);
         QCOMPARE(refusal->message,
                  QStringLiteral("会员卡号有重复,请重新输入...\r\n\r\n\r\n") + QString(56, u'-')
                      + QStringLiteral("\r\n卡号:[") + number + QStringLiteral(" ]    启用时间:2026-02-03\r\n持卡人:冯"));
@@ -450,8 +450,8 @@ void TestOptions::emptyCardFieldsRefused_data()
     QTest::addColumn<QString>("holder");
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no number") << "  " << "王" << int(CardRefusal::Field::Number) << "会员卡号不能为空,请重新输入...";
-    QTest::newRow("no holder") << "8001" << " " << int(CardRefusal::Field::Holder)
+    QTest::newRow("no number") << "  " << "王" << int(CardField::Number) << "会员卡号不能为空,请重新输入...";
+    QTest::newRow("no holder") << "8001" << " " << int(CardField::Holder)
                                << "会员卡持有人姓名不能为空,请重新输入...";
 }
 
@@ -468,7 +468,7 @@ void TestOptions::emptyCardFieldsRefused()
     for (const std::optional<qint64> id : {std::optional<qint64>(), std::optional<qint64>(3)}) {
         const auto refusal = cards.saveCard(card(number, holder), id, kToday);
         QVERIFY(refusal);
-        QCOMPARE(int(refusal->field), field);
+        QCOMPARE(int(refusal->entry), field);
         QCOMPARE(refusal->message, message);
     }
     QCOMPARE(f.dump(), before);
@@ -589,7 +589,7 @@ void TestOptions::printFieldThatIsNoNumberRefused()
     *fields[field] = typed;
     const auto refusal = p.save(*f.shell);
     QVERIFY(refusal);
-    QCOMPARE(int(refusal->field), field);
+    QCOMPARE(int(refusal->entry), field);
     QCOMPARE(refusal->message, message);
     QCOMPARE(f.configLines(), before);
     QCOMPARE(f.shell->options.page_top, 3.0);

@@ -71,14 +71,14 @@ qint64 MemberCards::nextCardId()
     return top.isNull() || !top.isValid() ? 1 : top.toLongLong();
 }
 
-std::optional<CardRefusal> MemberCards::saveCard(const CardEntry &entry, std::optional<qint64> cardId,
+Verdict<CardField> MemberCards::saveCard(const CardEntry &entry, std::optional<qint64> cardId,
                                                  const QDate &today)
 {
     const QString number = entry.number.trimmed();
     if (number.isEmpty())
-        return CardRefusal{CardRefusal::Field::Number, QStringLiteral("会员卡号不能为空,请重新输入...")};
+        return Refusal<CardField>{CardField::Number, QStringLiteral("会员卡号不能为空,请重新输入...")};
     if (entry.holder.trimmed().isEmpty())
-        return CardRefusal{CardRefusal::Field::Holder, QStringLiteral("会员卡持有人姓名不能为空,请重新输入...")};
+        return Refusal<CardField>{CardField::Holder, QStringLiteral("会员卡持有人姓名不能为空,请重新输入...")};
 
     const bool usable = usableOnSave(entry.state, entry.startDate, today);
     double rate = 1;
@@ -91,7 +91,7 @@ std::optional<CardRefusal> MemberCards::saveCard(const CardEntry &entry, std::op
         QStringLiteral("select score_start_date,c_name from vip_info where v_num=? and vip_id<>? limit 1"),
         {number, cardId.value_or(-1)});
     if (!other.isEmpty()) {
-        return CardRefusal{CardRefusal::Field::Number,
+        return Refusal<CardField>{CardField::Number,
                            QStringLiteral("会员卡号有重复,请重新输入...") + QStringLiteral("\r\n").repeated(3)
                                + QString(56, u'-') + QStringLiteral("\r\n") + QStringLiteral("卡号:[") + entry.number
                                + QStringLiteral(" ]    启用时间:") + other.value(0).toString()

@@ -3,6 +3,7 @@
 // rate each, the money-to-score ratio (m_to_s) and the clearing of scores.
 
 #include "database.h"
+#include "verdict.h"
 
 #include <QDate>
 #include <QString>
@@ -21,12 +22,8 @@ struct CardEntry {
     QDate startDate;     // the day from which the card counts
 };
 
-// Why a card was not saved, and which entry the owner has to correct.
-struct CardRefusal {
-    enum class Field { Number, Holder };
-    Field field = Field::Number;
-    QString message;
-};
+// The entries of a card a refusal can send the owner back to.
+enum class CardField { Number, Holder };
 
 // A Yes/No question asked before a change.
 struct CardQuestion {
@@ -70,7 +67,7 @@ public:
     // Issues a new card (no id) or saves the changes of an existing one. The
     // rate is the category's, or 1 for a name that is no category. A card
     // number another card holds is refused, issuing or modifying.
-    std::optional<CardRefusal> saveCard(const CardEntry &entry, std::optional<qint64> cardId, const QDate &today);
+    Verdict<CardField> saveCard(const CardEntry &entry, std::optional<qint64> cardId, const QDate &today);
 
     // The state buttons of the card list.
     enum class Action { Cancel, ReportLost, Reactivate, Delete };

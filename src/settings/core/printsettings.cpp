@@ -42,7 +42,7 @@ void PrintSettings::fillEmpty()
     fill(right, "2");
 }
 
-std::optional<PrintSettings::Refusal> PrintSettings::check() const
+Verdict<PrintSettings::Field> PrintSettings::check() const
 {
     const struct {
         Field field;
@@ -57,12 +57,12 @@ std::optional<PrintSettings::Refusal> PrintSettings::check() const
     };
     for (const auto &f : fields) {
         if (!typedNumber(f.text.trimmed()))
-            return Refusal{f.field, QString::fromUtf8(f.label) + QStringLiteral("必须是数字,请检查...")};
+            return Refusal<Field>{f.field, QString::fromUtf8(f.label) + QStringLiteral("必须是数字,请检查...")};
     }
     return std::nullopt;
 }
 
-std::optional<PrintSettings::Refusal> PrintSettings::save(Shell &shell) const
+Verdict<PrintSettings::Field> PrintSettings::save(Shell &shell) const
 {
     if (auto refusal = check())
         return refusal;

@@ -2,8 +2,9 @@
 // The receipt's print settings: copies, layout choice and the four margins,
 // as the print page holds them (texts as typed) and saves them to main.ini.
 
+#include "verdict.h"
+
 #include <QString>
-#include <optional>
 
 class Shell;
 struct Options;
@@ -25,19 +26,15 @@ struct PrintSettings {
     // What the restore button puts into the page.
     static PrintSettings defaults();
 
-    struct Refusal {
-        Field field;
-        QString message;
-    };
     // Fills emptied fields with their saved defaults (the left margin gets
     // 1.2 here), so the page can show what is saved.
     void fillEmpty();
     // Every field must read as a number, or the receipt could not use it;
     // the first that does not is named.
-    std::optional<Refusal> check() const;
+    Verdict<Field> check() const;
     // Writes the six keys to main.ini, one key per write, after the check;
     // nothing is written when the check refuses.
-    std::optional<Refusal> save(Shell &shell) const;
+    Verdict<Field> save(Shell &shell) const;
 
     static QString savedMessage() { return QStringLiteral("保存成功,已更新当前参数..."); }
 };

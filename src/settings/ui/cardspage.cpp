@@ -2,6 +2,7 @@
 
 #include "datagrid.h"
 #include "funlib.h"
+#include "pagekit.h"
 #include "pagetools.h"
 #include "recordset.h"
 #include "shell.h"
@@ -19,7 +20,7 @@
 #include <QVBoxLayout>
 
 using pagetools::column;
-using pagetools::named;
+using pagekit::named;
 
 namespace {
 
@@ -304,12 +305,8 @@ void CardsPage::selectByText(QComboBox *combo, const QString &text)
 void CardsPage::FlatSpeedButton6Click()
 {
     run([this] {
-        const bool empty = k1->text().trimmed().isEmpty();
         if (const auto refusal = m_cards.addCategory(k1->text(), k2->text())) {
-            m_shell.prompter.message(*refusal);
-            if (!empty)
-                k1->selectAll();
-            k1->setFocus();
+            pagekit::showRefusal(m_shell.prompter, *refusal, k1);
             return;
         }
         ADOQuery5->reopenKeepPos();
@@ -404,7 +401,7 @@ void CardsPage::kb2Click()
         selectByText(fb2, field("v_static").toString());
         Label23->show();
         kb2->setText(cancelModifying);
-        if (isVisible())
+        if (pagekit::isFrontPage(this))
             kk1->setFocus();
     });
 }
@@ -436,7 +433,7 @@ void CardsPage::kb1Click()
         const auto card = m_cardEditMode ? m_modifiedCard : std::nullopt;
         if (const auto refusal = m_cards.saveCard(entry, card, m_shell.clock.now().date())) {
             m_shell.prompter.message(refusal->message);
-            (refusal->field == CardRefusal::Field::Holder ? kk2 : kk1)->setFocus();
+            (refusal->entry == CardField::Holder ? kk2 : kk1)->setFocus();
             return;
         }
         ADOQuery6->reopenKeepPos();
@@ -484,8 +481,7 @@ void CardsPage::FlatSpeedButton8Click()
 {
     run([this] {
         if (const auto refusal = m_cards.saveRatio(k3->text())) {
-            m_shell.prompter.message(*refusal);
-            k3->setFocus();
+            pagekit::showRefusal(m_shell.prompter, *refusal, k3);
             return;
         }
         m_shell.prompter.message(MemberCards::ratioSavedMessage());

@@ -1,40 +1,17 @@
 #include "pagetools.h"
 
 #include "datagrid.h"
+#include "pagekit.h"
 #include "rates.h"
 #include "shell.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace pagetools {
 
 namespace {
-
-class RateKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        Q_UNUSED(watched);
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString typed = key->text();
-        if (typed.isEmpty() || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy)
-            || key->matches(QKeySequence::Undo))
-            return false;
-        if (typed.size() != 1)
-            return true;
-        const QChar c = typed.at(0);
-        const bool passes = (c >= u'0' && c <= u'9') || c == u'.' || c == u'\b' || c == u'\r';
-        return !passes;
-    }
-};
 
 class LeaveWatch : public QObject {
 public:
@@ -101,7 +78,7 @@ QLabel *note(const QString &text, QWidget *parent)
 
 void acceptRateKeys(QLineEdit *edit)
 {
-    edit->installEventFilter(new RateKeys(edit)); // owned by the edit
+    pagekit::allowOnlyChars(edit, QStringLiteral("0123456789."));
 }
 
 void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage)

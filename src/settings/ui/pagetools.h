@@ -1,6 +1,7 @@
 #pragma once
-// Small pieces the option pages share: named controls, notes, the rate key
-// filter and the way a handler's error reaches the user.
+// Small pieces the rates, salespeople, member-card and print pages share
+// beside the settings pages' kit: grid columns, coloured labels and notes,
+// the rate checks, leaving an edit, and running a handler.
 
 #include <QColor>
 #include <QFont>
@@ -15,14 +16,6 @@ class Shell;
 
 namespace pagetools {
 
-// Gives a control its layout name, so tests and accessibility find it.
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // A plain grid column: field, title, width in pixels and alignment.
 GridColumn column(const char *field, const char *title, int width, Qt::Alignment alignment = Qt::AlignLeft);
 
@@ -34,8 +27,8 @@ QLabel *note(const QString &text, QWidget *parent);
 // The font of a widget at another pixel size.
 QFont sized(QFont font, int pixels, bool bold = false);
 
-// Lets through only digits, ".", Backspace and Enter as typed characters;
-// keys that type nothing (arrows, Delete, Tab) pass.
+// Lets through only digits and "." as typed characters (besides Backspace,
+// Enter and the keys that type nothing).
 void acceptRateKeys(QLineEdit *edit);
 
 // Runs a handler; an error it raises goes to the standard error box and ends it.

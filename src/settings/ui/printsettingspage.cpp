@@ -1,5 +1,6 @@
 #include "printsettingspage.h"
 
+#include "pagekit.h"
 #include "pagetools.h"
 #include "printsettings.h"
 #include "shell.h"
@@ -14,7 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using pagetools::named;
+using pagekit::named;
 
 PrintSettingsPage::PrintSettingsPage(Shell &shell, QWidget *parent)
     : QWidget(parent)
@@ -137,10 +138,7 @@ void PrintSettingsPage::p1Click()
     showSettings(settings);
     pagetools::run(m_shell, [&] {
         if (const auto refusal = settings.save(m_shell)) {
-            m_shell.prompter.message(refusal->message);
-            QLineEdit *wrong = fieldEdit(refusal->field);
-            wrong->selectAll();
-            wrong->setFocus();
+            pagekit::showRefusal(m_shell.prompter, refusal->message, fieldEdit(refusal->entry));
             return;
         }
         m_shell.prompter.message(PrintSettings::savedMessage());

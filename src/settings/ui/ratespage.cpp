@@ -3,6 +3,7 @@
 #include "datagrid.h"
 #include "funlib.h"
 #include "operatingoptions.h"
+#include "pagekit.h"
 #include "pagetools.h"
 #include "rates.h"
 #include "recordset.h"
@@ -19,7 +20,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using pagetools::named;
+using pagekit::named;
 
 namespace {
 
@@ -218,9 +219,7 @@ void RatesPage::FlatSpeedButton3Click()
     run([this] {
         e3->setText(Rates::checkedText(e3->text()));
         if (const auto refusal = Rates(m_shell.db).add(e2->text(), e3->text())) {
-            m_shell.prompter.message(*refusal);
-            e3->selectAll();
-            e3->setFocus();
+            pagekit::showRefusal(m_shell.prompter, *refusal, e3);
             return;
         }
         ADOQuery3->reopenKeepPos();

@@ -1,6 +1,7 @@
 #include "salespeoplepage.h"
 
 #include "datagrid.h"
+#include "pagekit.h"
 #include "pagetools.h"
 #include "recordset.h"
 #include "salespeople.h"
@@ -13,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using pagetools::named;
+using pagekit::named;
 
 SalespeoplePage::SalespeoplePage(Shell &shell, QWidget *parent)
     : QWidget(parent)
@@ -40,7 +41,7 @@ void SalespeoplePage::buildControls()
     (new QVBoxLayout(staffBox))->addWidget(DBGridEh1);
 
     e1 = named(new QLineEdit(this), "e1");
-    e1->setFont(pagetools::sized(e1->font(), 20));
+    e1->setFont(pagekit::entryFont(e1));
     FlatSpeedButton1 = named(new QPushButton(QStringLiteral("添加营业员"), this), "FlatSpeedButton1");
 
     auto *deleteBox = named(new QGroupBox(QStringLiteral("删除营业员"), this), "deleteStaffBox");
@@ -84,12 +85,8 @@ void SalespeoplePage::showSelected()
 void SalespeoplePage::FlatSpeedButton1Click()
 {
     run([this] {
-        const bool empty = e1->text().trimmed().isEmpty();
         if (const auto refusal = Salespeople(m_shell.db).add(e1->text())) {
-            m_shell.prompter.message(*refusal);
-            if (!empty)
-                e1->selectAll();
-            e1->setFocus();
+            pagekit::showRefusal(m_shell.prompter, *refusal, e1);
             return;
         }
         ADOQuery2->reopenKeepPos();
