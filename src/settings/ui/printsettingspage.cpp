@@ -68,15 +68,20 @@ void PrintSettingsPage::buildControls()
     buttons->addWidget(p2);
     buttons->addStretch(1);
     grid->addLayout(buttons, 5, 1, 1, 4);
-    grid->addWidget(pagetools::note(QStringLiteral("注: 当前参数相对于POS - 58MM打印机,如变更纸张尺寸,请联系软件开发商,更新程序."),
-                                    fields),
-                    6, 0, 1, 5);
+    QLabel *note = pagetools::note(
+        QStringLiteral("注: 当前参数相对于POS - 58MM打印机,如变更纸张尺寸,请联系软件开发商,更新程序."), fields);
+    note->setWordWrap(false);
+    grid->addWidget(note, 6, 0, 1, 6);
     grid->setColumnStretch(5, 1);
 
+    // The fields keep their own width; the printer choice goes below them.
     m_printerArea = new QVBoxLayout;
-    auto *page = new QVBoxLayout(this);
-    page->addWidget(fields);
-    page->addLayout(m_printerArea);
+    auto *column = new QVBoxLayout;
+    column->addWidget(fields);
+    column->addLayout(m_printerArea);
+    column->addStretch(1);
+    auto *page = new QHBoxLayout(this);
+    page->addLayout(column);
     page->addStretch(1);
 }
 

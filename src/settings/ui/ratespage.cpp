@@ -127,8 +127,8 @@ void RatesPage::buildControls()
         box->addLayout(stockNotes);
         box->addWidget(cb6);
         box->addWidget(rg1);
-        box->addStretch(1);
         box->addWidget(FlatSpeedButton10, 0, Qt::AlignRight);
+        box->addStretch(1);
     }
 
     auto *left = new QVBoxLayout;
