@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using pagekit::named;
 
 namespace {
@@ -251,10 +253,12 @@ void VariantsPanel::wireKeys()
     pagekit::onKeyPress(t3, moves(t2, [this] { t4->setFocus(); }));
     pagekit::onKeyPress(t4, moves(t3, [this] { ft1->click(); }));
 
-    // The pick lists: Enter takes the entry shown and moves on, Escape
-    // closes an open picker and goes back to the colour.
+    // The pick lists: Up and Down browse, Enter takes the entry shown and
+    // moves on, Escape closes an open picker and goes back to the colour.
+    // (Browsing must not take: a choice by arrow key would hide the list and
+    // move on at the first step.)
     const auto pickKeys = [this](QComboBox *list, std::function<void()> take) {
-        pagekit::onKeyPress(list, [this, take = std::move(take)](QKeyEvent *key) {
+        pagekit::onKeyPress(list, [this, list, take = std::move(take)](QKeyEvent *key) {
             if (pagekit::isEnter(key)) {
                 runHandler(m_shell.prompter, take);
                 return true;
@@ -262,6 +266,11 @@ void VariantsPanel::wireKeys()
             if (key->key() == Qt::Key_Escape) {
                 closePickers();
                 t2->setFocus();
+                return true;
+            }
+            if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
+                const int step = key->key() == Qt::Key_Down ? 1 : -1;
+                list->setCurrentIndex(std::clamp(list->currentIndex() + step, 0, list->count() - 1));
                 return true;
             }
             return false;
