@@ -18,7 +18,7 @@ struct PrintSettings {
     QString bottom;
     QString left;
     QString right;
-    bool withSpecs = false; // the layout with the spec columns
+    bool withSpecs = false; // the layout with the colour and size columns
 
     // The page as loaded from the running options, numbers in their
     // shortest decimal form.

@@ -1,6 +1,6 @@
 #pragma once
-// The print settings page: receipt copies, layout with or without the spec
-// columns, and the four margins, saved to main.ini and used by the next
+// The print settings page: receipt copies, layout with or without colour and
+// size columns, and the four margins, saved to main.ini and used by the next
 // receipt. Below the fields lies room for the printer choice.
 
 #include "printsettings.h"
