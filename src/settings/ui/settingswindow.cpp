@@ -1,8 +1,12 @@
 #include "settingswindow.h"
 
 #include "brandspage.h"
+#include "cardspage.h"
 #include "goodspage.h"
 #include "pagekit.h"
+#include "printsettingspage.h"
+#include "ratespage.h"
+#include "salespeoplepage.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -107,13 +111,13 @@ QWidget *SettingsWindow::createPage(int index)
     case Goods:
         return TabSheet1 = new GoodsPage(m_shell, PageControl1);
     case RatesAndOptions:
-        return TabSheet2 = new QWidget(PageControl1);
+        return TabSheet2 = new RatesPage(m_shell, PageControl1);
     case Salespeople:
-        return TabSheet3 = new QWidget(PageControl1);
+        return TabSheet3 = new SalespeoplePage(m_shell, PageControl1);
     case MemberCards:
-        return TabSheet4 = new QWidget(PageControl1);
+        return TabSheet4 = new CardsPage(m_shell, PageControl1);
     default:
-        return TabSheet5 = new QWidget(PageControl1);
+        return TabSheet5 = new PrintSettingsPage(m_shell, PageControl1);
     }
 }
 
@@ -122,6 +126,11 @@ void SettingsWindow::wirePages()
     // The goods page offers the brands and colours of the lists of page 0.
     pagekit::connectHandler(TabSheet6, &BrandsPage::pickListsChanged, TabSheet1, &GoodsPage::Button1Click,
                             m_shell.prompter);
+    // The member-card page readies itself when the user picks its tab.
+    connect(this, &SettingsWindow::pageChosen, TabSheet4, [this](int index) {
+        if (index == MemberCards)
+            TabSheet4->prepare();
+    });
 }
 
 QWidget *SettingsWindow::page(int index) const

@@ -8,7 +8,11 @@
 #include <QWidget>
 
 class BrandsPage;
+class CardsPage;
 class GoodsPage;
+class PrintSettingsPage;
+class RatesPage;
+class SalespeoplePage;
 class QTabWidget;
 
 class SettingsWindow : public QWidget {
@@ -60,8 +64,8 @@ public:
     QTabWidget *PageControl1 = nullptr;
     BrandsPage *TabSheet6 = nullptr;  // brands, colours and sizes
     GoodsPage *TabSheet1 = nullptr;   // goods names and variants
-    QWidget *TabSheet2 = nullptr;     // discount rates and options
-    QWidget *TabSheet3 = nullptr;     // salespeople
-    QWidget *TabSheet4 = nullptr;     // member cards
-    QWidget *TabSheet5 = nullptr;     // print settings
+    RatesPage *TabSheet2 = nullptr;          // discount rates and options
+    SalespeoplePage *TabSheet3 = nullptr;    // salespeople
+    CardsPage *TabSheet4 = nullptr;          // member cards
+    PrintSettingsPage *TabSheet5 = nullptr;  // print settings
 };
