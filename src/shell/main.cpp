@@ -8,8 +8,10 @@
 #include "eventlog.h"
 #include "mainwindow.h"
 #include "options.h"
+#include "qttranslation.h"
 #include "quitsignals.h"
 #include "shell.h"
+#include "shopstyle.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -37,6 +39,8 @@ void closeModalWindows()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installQtChinese(app);
+    QApplication::setStyle(new ShopStyle); // owned by the application
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(13);
     QApplication::setFont(font);
