@@ -626,7 +626,7 @@ void CheckoutTest::faultInTransactionLeavesDatabaseAsBefore()
     // The failure message, then its cause.
     QCOMPARE(c.prompter.texts("message").size(), 1);
     QVERIFY(c.prompter.last().startsWith(kFailed + QStringLiteral("\r\n")));
-    QVERIFY(c.prompter.last().contains(QStringLiteral("boom")));
+    QVERIFY2(c.prompter.last().contains(QStringLiteral("数据库操作出错")), qPrintable(c.prompter.last()));
     QCOMPARE(dump(c.db()), before);
     QCOMPARE(c.window->frontPanel(), &p);
     QCOMPARE(c.bill(), bill);

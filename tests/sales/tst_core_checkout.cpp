@@ -374,7 +374,11 @@ void CoreCheckoutTest::failureRollsBackAndNamesTheCause()
 
     QCOMPARE(result.outcome, SettleResult::Outcome::Failed);
     QVERIFY2(result.message.startsWith(kFailed + QStringLiteral("\r\n")), qPrintable(result.message));
-    QVERIFY2(result.message.contains(QStringLiteral("disk gone")), qPrintable(result.message));
+    // The cause as the box shows it: an engine fault outside the named causes
+    // (lock, full disk, read-only, damaged) reads as a database error; the
+    // engine's own words go to the log.
+    QVERIFY2(result.message.contains(QStringLiteral("数据库操作出错")), qPrintable(result.message));
+    QVERIFY2(!result.message.contains(QStringLiteral("disk gone")), qPrintable(result.message));
     QCOMPARE(dump(db), before);
     QVERIFY(!db.inTransaction());
 }

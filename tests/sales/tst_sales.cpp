@@ -548,7 +548,7 @@ void SalesTest::failedSaveSendsTheNextScanToTheCode_data()
     QTest::newRow("quantity 0") << QVariant(9.0) << "0" << false << "请输入出售数量,不能为0!";
     QTest::newRow("no stock row") << QVariant() << "1" << false << "]不存在,本次销售强制取消...";
     QTest::newRow("more than in stock") << QVariant(1.0) << "2" << false << "]库存数为:1件";
-    QTest::newRow("database refuses") << QVariant(9.0) << "1" << true << "disk is full";
+    QTest::newRow("database refuses") << QVariant(9.0) << "1" << true << "只读";
 }
 
 void SalesTest::failedSaveSendsTheNextScanToTheCode()
@@ -560,9 +560,9 @@ void SalesTest::failedSaveSendsTheNextScanToTheCode()
     Counter counter(stockOptions());
     if (stock.isValid())
         counter.shop.setStock(counter.goods.socks, stock.toDouble());
-    if (refuseWrites)
-        counter.db().execute("create trigger full before insert on saled_info begin select raise(abort,'disk is full'); end");
     counter.start();
+    if (refuseWrites)
+        counter.db().execute("PRAGMA query_only=1"); // the file turned read-only under the program
     SalesPanel &p = counter.sales();
     counter.sell("6900000000042", quantity, "12");
 
