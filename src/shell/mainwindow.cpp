@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "checkoutpanel.h"
+#include "inventorywindow.h"
 #include "salespanel.h"
 
 #include <QApplication>
@@ -222,7 +223,13 @@ void MainWindow::mp4Click()
 
 void MainWindow::mp6Click()
 {
-    openModalWindow(QStringLiteral("库存操作"))->setObjectName(QStringLiteral("Form4"));
+    auto *window = new InventoryWindow(m_shell, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setWindowTitle(QStringLiteral("库存操作"));
+    window->PageControl1->setCurrentIndex(0);
+    window->showMaximized();
+    m_openWindow = window;
 }
 
 void MainWindow::mp5Click()

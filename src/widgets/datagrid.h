@@ -5,8 +5,11 @@
 // a footer row of sums, sort markers on title clicks and a find dialog.
 // Its selected row is the record set's current row, both ways.
 
+#include <QColor>
 #include <QList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <QPair>
 #include <QRect>
 #include <QString>
@@ -28,6 +31,7 @@ struct GridColumn {
     Footer footer = Footer::None;
     QString footerText;            // for Footer::Text
     QString footerFormat;          // number pattern of the footer value; empty: plain number text
+    Qt::Alignment footerAlignment = {}; // of the footer cell; none given: as the cells
 };
 
 class DataGrid : public QWidget {
@@ -47,9 +51,24 @@ public:
     void setTitleHeight(int pixels);
     void setRowNumbersVisible(bool visible);
     void setFooterVisible(bool visible);
-    // Title clicks sort the record set on the clicked column, toggling order,
-    // with a sort marker on the title.
+    // Title clicks sort the record set on the clicked column. Each column
+    // keeps its own sort marker: a column marked ascending sorts descending,
+    // any other ascending; the markers of the other columns stay.
     void setSortingEnabled(bool enabled);
+    // The sort marker of a column; none until its title is clicked, and none
+    // again after the record set reopens.
+    std::optional<Qt::SortOrder> sortMarker(int column) const;
+
+    // The text colour of a row, asked for each row shown; an invalid colour
+    // keeps the default. Rows are the record set's rows.
+    using RowColor = std::function<QColor(const RecordSet &set, int row)>;
+    void setRowColor(RowColor rule);
+    // The rule that draws a row red when its value of `field` is below zero.
+    static RowColor redWhenNegative(const QString &field);
+
+    // Hides or shows a column with its title and footer cell.
+    void setColumnHidden(int column, bool hidden);
+    bool isColumnHidden(int column) const;
 
     // The footer text of a column as shown (for tests and printing).
     QString footerText(int column) const;
@@ -71,6 +90,9 @@ public:
     void setPrompter(Prompter *prompter);
 
     QTableView *view() const;
+    // The size of the grid's font in points; a font given in pixels is
+    // converted at the screen's resolution.
+    qreal fontPointSize() const;
 
 signals:
     void rowDoubleClicked(int row);

@@ -3,6 +3,8 @@
 #include "funlib.h"
 #include "recordset.h"
 
+#include <QBrush>
+
 GridModel::GridModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -22,6 +24,13 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
     m_columns = columns;
     mapFields();
     endResetModel();
+}
+
+void GridModel::setRowColor(DataGrid::RowColor rule)
+{
+    m_rowColor = std::move(rule);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 void GridModel::setSource(RecordSet *set)
@@ -167,6 +176,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return value(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(cellAlignment(m_columns.at(index.column())));
+    case Qt::ForegroundRole: {
+        if (!m_rowColor || !m_source)
+            return {};
+        const QColor color = m_rowColor(*m_source, index.row());
+        return color.isValid() ? QVariant(QBrush(color)) : QVariant();
+    }
     default:
         return {};
     }

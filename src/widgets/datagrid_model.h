@@ -25,6 +25,9 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
 
+    // The text colour of each row (see DataGrid::setRowColor).
+    void setRowColor(DataGrid::RowColor rule);
+
     void setSource(RecordSet *set);
     RecordSet *source() const { return m_source; }
 
@@ -51,6 +54,7 @@ private:
     QPointer<RecordSet> m_source;
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns; // record set column of each grid column, -1 when missing
+    DataGrid::RowColor m_rowColor;
     // Persistent indexes of this model and the source rows they stood on,
     // held across a layout change of the source.
     QList<QPersistentModelIndex> m_layoutOwn;
