@@ -55,6 +55,23 @@ inventory_sql::Query tableQuery(const QString &goodsName, const QStringList &siz
     return {sql, params};
 }
 
+QStringList fieldNames(const QStringList &sizes)
+{
+    QStringList fields{kBrandField, kTypeField, kColorField};
+    for (const QString &size : sizes)
+        fields << sizeField(size);
+    fields << kTotalField << kUpdatedField;
+    return fields;
+}
+
+QStringList columnTitles(const QStringList &sizes)
+{
+    QStringList titles;
+    for (const QString &field : fieldNames(sizes))
+        titles << columnTitle(field);
+    return titles;
+}
+
 QString columnTitle(const QString &field)
 {
     QString title = field;

@@ -31,9 +31,16 @@ QStringList sizesOf(Database &db, const QString &goodsName);
 // The grouped query of the table for the given sizes (at least one).
 inventory_sql::Query tableQuery(const QString &goodsName, const QStringList &sizes);
 
+// The field names of the table for the given sizes, in column order.
+QStringList fieldNames(const QStringList &sizes);
+
 // The title of a column: "s7q" becomes "商品信息|" and "c7q" "尺码|", so the
 // part before the first "|" is the upper title.
 QString columnTitle(const QString &field);
+// The titles of the table's columns for the given sizes, in column order.
+// They come from the sizes themselves: the database driver reports column
+// names without their double quotes.
+QStringList columnTitles(const QStringList &sizes);
 
 // A column width that fits the lower row of a title (the part after the
 // first "|", at most 100 characters, else the whole title): its length with

@@ -23,16 +23,16 @@ namespace {
 
 const QString kWholeNumbers = QStringLiteral("#,###.##");
 
-// The columns of the stock table for the fields of its record set: titles
-// from the field names, and with `formatted` the widths, display formats
-// and footers of the table (`width` for the sizes and the total).
-QList<GridColumn> stockColumns(const QStringList &fields, bool formatted, int width)
+// The columns of the stock table for the fields of its record set with
+// their titles, and with `formatted` the widths, display formats and
+// footers of the table (`width` for the sizes and the total).
+QList<GridColumn> stockColumns(const QStringList &fields, const QStringList &titles, bool formatted, int width)
 {
     QList<GridColumn> columns;
     for (int i = 0; i < fields.size(); ++i) {
         GridColumn column;
         column.field = fields.at(i);
-        const QString title = stock_matrix::columnTitle(column.field);
+        const QString title = fields.size() == titles.size() ? titles.at(i) : stock_matrix::columnTitle(column.field);
         const qsizetype bar = title.indexOf(u'|');
         column.title = bar < 0 ? title : title.mid(bar + 1);
         column.upperTitle = bar < 0 ? QString() : title.left(bar);
@@ -114,6 +114,7 @@ void InventoryWindow::fcb2Change()
         }
         const inventory_sql::Query query = stock_matrix::tableQuery(entry, sizes);
         ADOQuery4->close();
+        m_stockTitles = stock_matrix::columnTitles(sizes);
         Label19->setStyleSheet(QStringLiteral("color:blue;"));
         Label19->setText(QStringLiteral("当前[ ") + entry + QStringLiteral(" ]的库存明细一览表"));
         ADOQuery4->setQuery(query.sql, query.params);
@@ -127,14 +128,14 @@ void InventoryWindow::stockSetOpened()
     if (has_records(ADOQuery4))
         formatStockColumns();
     else
-        DBGridEh1->setColumns(stockColumns(ADOQuery4->fields(), false, 0));
+        DBGridEh1->setColumns(stockColumns(ADOQuery4->fields(), m_stockTitles, false, 0));
 }
 
 void InventoryWindow::formatStockColumns()
 {
     if (!has_records(ADOQuery4))
         return;
-    DBGridEh1->setColumns(stockColumns(ADOQuery4->fields(), true, m_shell.options.title_width));
+    DBGridEh1->setColumns(stockColumns(ADOQuery4->fields(), m_stockTitles, true, m_shell.options.title_width));
 }
 
 void InventoryWindow::showStockCount()
