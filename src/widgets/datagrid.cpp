@@ -68,6 +68,8 @@ DataGrid::DataGrid(QWidget *parent)
     d->header->setHighlightSections(false);
     d->header->setStretchLastSection(false);
     d->header->setSectionResizeMode(QHeaderView::Interactive);
+    // The widths of the column table hold, narrow ones included.
+    d->header->setMinimumSectionSize(8);
     d->view->setHorizontalHeader(d->header);
     d->model = new GridModel(this);
     d->view->setModel(d->model);

@@ -99,7 +99,7 @@ void InventoryWindow::N5Click()
         break;
     case StockIn::Outcome::Done:
         reopen_keep_pos(ADOQuery5);
-        reopen_keep_pos(ADOQuery4);
+        N1Click();
         m_shell.prompter.message(kStockUpdated);
         break;
     }

@@ -401,7 +401,7 @@ void InventoryWindow::ff1Click()
         if (!commitRecords(ids))
             return;
         reopen_keep_pos(ADOQuery1);
-        reopen_keep_pos(ADOQuery4);
+        N1Click();
         listRefresh();
         m_shell.prompter.message(kStockUpdated);
     });

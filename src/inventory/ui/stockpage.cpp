@@ -146,7 +146,8 @@ void InventoryWindow::showStockCount()
 
 void InventoryWindow::N1Click()
 {
-    // Before any table was built there is nothing to run again.
+    // Runs the table last built again (also after a commit or a reversal);
+    // before any table was built there is nothing to run.
     if (ADOQuery4->sql().isEmpty())
         return;
     reopen_keep_pos(ADOQuery4);
