@@ -3,6 +3,7 @@
 #include "checkoutpanel.h"
 #include "inventorywindow.h"
 #include "salespanel.h"
+#include "settingswindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -194,23 +195,6 @@ void MainWindow::mp3Click()
     panels->setCurrentWidget(p5);
 }
 
-QWidget *MainWindow::openModalWindow(const QString &caption)
-{
-    auto *window = new QWidget(this, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowModality(Qt::ApplicationModal);
-    window->setWindowTitle(caption);
-    auto *pages = new QTabWidget(window);
-    pages->setObjectName(QStringLiteral("PageControl1"));
-    (new QVBoxLayout(window))->addWidget(pages);
-    window->resize(760, 520);
-    if (pages->count() > 0)
-        pages->setCurrentIndex(0);
-    window->show();
-    m_openWindow = window;
-    return window;
-}
-
 QWidget *MainWindow::openWindow() const
 {
     return m_openWindow.data();
@@ -218,7 +202,11 @@ QWidget *MainWindow::openWindow() const
 
 void MainWindow::mp4Click()
 {
-    openModalWindow(QStringLiteral("系统设置"))->setObjectName(QStringLiteral("Form3"));
+    // Modal, made anew on every opening and freed when it closes.
+    auto *settings = new SettingsWindow(m_shell, this);
+    settings->setActivePage(SettingsWindow::BrandsColoursSizes);
+    settings->show();
+    m_openWindow = settings;
 }
 
 void MainWindow::mp6Click()

@@ -49,7 +49,6 @@ private:
     void arrangeNavigation();
     void showCheckout();
     void leaveCheckout();
-    QWidget *openModalWindow(const QString &caption);
 
     Shell &m_shell;
     bool m_shown = false;

@@ -142,6 +142,11 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
         d->showCurrentRow(d->set->currentRow());
 }
 
+void DataGrid::setCellLook(CellLookHook hook)
+{
+    d->model->setCellLook(std::move(hook));
+}
+
 QList<GridColumn> DataGrid::columns() const
 {
     return d->model->columns();
@@ -208,17 +213,11 @@ std::optional<Qt::SortOrder> DataGrid::sortMarker(int column) const
     return d->sortMarkers.value(column);
 }
 
-void DataGrid::setRowColor(RowColor rule)
+CellLookHook DataGrid::redWhenNegative(const RecordSet *set, const QString &field)
 {
-    d->model->setRowColor(std::move(rule));
-}
-
-DataGrid::RowColor DataGrid::redWhenNegative(const QString &field)
-{
-    return [field](const RecordSet &set, int row) {
-        if (set.fieldIndex(field) < 0)
-            return QColor();
-        return set.value(row, field).toDouble() < 0 ? QColor(Qt::red) : QColor();
+    return [set, field](int row, int, CellLook &look) {
+        if (set->fieldIndex(field) >= 0 && set->value(row, field).toDouble() < 0)
+            look.foreground = Qt::red;
     };
 }
 

@@ -6,6 +6,7 @@
 // Its selected row is the record set's current row, both ways.
 
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -34,6 +35,16 @@ struct GridColumn {
     Qt::Alignment footerAlignment = {}; // of the footer cell; none given: as the cells
 };
 
+// How a cell looks besides its text; a member left empty leaves that part
+// as the grid draws it.
+struct CellLook {
+    QColor foreground;
+    QColor background;
+    QIcon picture;                 // drawn at the cell's left edge
+};
+// Asked for each cell shown, with the record set row and the grid column.
+using CellLookHook = std::function<void(int row, int column, CellLook &look)>;
+
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +62,12 @@ public:
     void setTitleHeight(int pixels);
     void setRowNumbersVisible(bool visible);
     void setFooterVisible(bool visible);
+    // Colours and pictures of cells by their row's data (greyed rows, state
+    // pictures, tinted columns).
+    void setCellLook(CellLookHook hook);
+    // The look that draws a row's text red when its value of `field` in
+    // `set` is below zero.
+    static CellLookHook redWhenNegative(const RecordSet *set, const QString &field);
     // Title clicks sort the record set on the clicked column. Each column
     // keeps its own sort marker: a column marked ascending sorts descending,
     // any other ascending; the markers of the other columns stay.
@@ -58,13 +75,6 @@ public:
     // The sort marker of a column; none until its title is clicked, and none
     // again after the record set reopens.
     std::optional<Qt::SortOrder> sortMarker(int column) const;
-
-    // The text colour of a row, asked for each row shown; an invalid colour
-    // keeps the default. Rows are the record set's rows.
-    using RowColor = std::function<QColor(const RecordSet &set, int row)>;
-    void setRowColor(RowColor rule);
-    // The rule that draws a row red when its value of `field` is below zero.
-    static RowColor redWhenNegative(const QString &field);
 
     // Hides or shows a column with its title and footer cell.
     void setColumnHidden(int column, bool hidden);

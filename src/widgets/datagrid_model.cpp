@@ -3,8 +3,6 @@
 #include "funlib.h"
 #include "recordset.h"
 
-#include <QBrush>
-
 GridModel::GridModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -24,13 +22,6 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
     m_columns = columns;
     mapFields();
     endResetModel();
-}
-
-void GridModel::setRowColor(DataGrid::RowColor rule)
-{
-    m_rowColor = std::move(rule);
-    if (rowCount() > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 void GridModel::setSource(RecordSet *set)
@@ -57,6 +48,21 @@ void GridModel::setSource(RecordSet *set)
     }
     mapFields();
     endResetModel();
+}
+
+void GridModel::setCellLook(CellLookHook hook)
+{
+    m_look = std::move(hook);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+CellLook GridModel::look(const QModelIndex &index) const
+{
+    CellLook result;
+    if (m_look)
+        m_look(index.row(), index.column(), result);
+    return result;
 }
 
 void GridModel::mapFields()
@@ -176,12 +182,18 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return value(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(cellAlignment(m_columns.at(index.column())));
-    case Qt::ForegroundRole: {
-        if (!m_rowColor || !m_source)
-            return {};
-        const QColor color = m_rowColor(*m_source, index.row());
-        return color.isValid() ? QVariant(QBrush(color)) : QVariant();
-    }
+    case Qt::ForegroundRole:
+        if (const QColor c = look(index).foreground; c.isValid())
+            return c;
+        return {};
+    case Qt::BackgroundRole:
+        if (const QColor c = look(index).background; c.isValid())
+            return c;
+        return {};
+    case Qt::DecorationRole:
+        if (const QIcon picture = look(index).picture; !picture.isNull())
+            return picture;
+        return {};
     default:
         return {};
     }

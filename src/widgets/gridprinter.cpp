@@ -22,6 +22,16 @@ qreal millimetres(const QPaintDevice &device, qreal mm)
     return mm * device.logicalDpiX() / kMillimetresPerInch;
 }
 
+// The text colour a model gives, as a colour or a brush; invalid for none.
+QColor textColor(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QColor)
+        return value.value<QColor>();
+    if (value.typeId() == QMetaType::QBrush)
+        return value.value<QBrush>().color();
+    return {};
+}
+
 // A shown column of the grid: its logical index and its place on the page.
 struct PrintColumn {
     int logical = 0;
@@ -148,8 +158,7 @@ QList<ReportPage> GridPrinter::layout(const QPaintDevice &device, const QRectF &
         room(rowHeight, true);
         for (const PrintColumn &column : std::as_const(columns)) {
             const QModelIndex index = model->index(row, column.logical);
-            const QVariant brush = model->data(index, Qt::ForegroundRole);
-            const QColor color = brush.canConvert<QBrush>() ? brush.value<QBrush>().color() : QColor();
+            const QColor color = textColor(model->data(index, Qt::ForegroundRole));
             cell(ReportCell::Kind::Cell, QRectF(column.left, y, column.width, rowHeight),
                  model->data(index, Qt::DisplayRole).toString(),
                  Qt::Alignment(model->data(index, Qt::TextAlignmentRole).toInt()), true, color);

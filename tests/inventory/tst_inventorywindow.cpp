@@ -84,8 +84,7 @@ QWidget *focused()
 
 QColor rowColor(const DataGrid *grid, int row)
 {
-    const QVariant brush = grid->view()->model()->data(grid->view()->model()->index(row, 0), Qt::ForegroundRole);
-    return brush.canConvert<QBrush>() ? brush.value<QBrush>().color() : QColor();
+    return grid->view()->model()->data(grid->view()->model()->index(row, 0), Qt::ForegroundRole).value<QColor>();
 }
 
 QStringList titles(const DataGrid *grid)

@@ -108,13 +108,14 @@ private slots:
     void doubleClick();
     void titleClicksSort();
     void sortMarkersPerColumn();
-    void rowColors();
+    void redWhenNegative();
     void hiddenColumn();
     void footerCellAlignment_data();
     void footerCellAlignment();
     void findNext_data();
     void findNext();
     void findDialog();
+    void cellLookFollowsTheRows();
 };
 
 void TestDataGrid::columnsByFieldName()
@@ -512,24 +513,23 @@ void TestDataGrid::sortMarkersPerColumn()
     QCOMPARE(lines.grid.sortMarker(2), std::nullopt);
 }
 
-void TestDataGrid::rowColors()
+void TestDataGrid::redWhenNegative()
 {
     Lines lines;
     lines.add(QStringLiteral("退货"), -1, 10, -10);
     lines.set.open();
     lines.grid.setColumns(lineColumns());
-    lines.grid.setRowColor(DataGrid::redWhenNegative(QStringLiteral("s_total")));
+    lines.grid.setCellLook(DataGrid::redWhenNegative(&lines.set, QStringLiteral("s_total")));
     const QAbstractItemModel *model = lines.view()->model();
     const auto color = [&](int row, int column) {
-        const QVariant brush = model->index(row, column).data(Qt::ForegroundRole);
-        return brush.canConvert<QBrush>() ? brush.value<QBrush>().color() : QColor();
+        return model->index(row, column).data(Qt::ForegroundRole).value<QColor>();
     };
     for (int column = 0; column < model->columnCount(); ++column)
         QCOMPARE(color(3, column), QColor(Qt::red)); // the whole row
     QVERIFY(!color(0, 0).isValid());
     QVERIFY(!color(2, 0).isValid()); // no amount: not below zero
     // Another rule takes over at once; a rule on a missing field colours nothing.
-    lines.grid.setRowColor(DataGrid::redWhenNegative(QStringLiteral("nowhere")));
+    lines.grid.setCellLook(DataGrid::redWhenNegative(&lines.set, QStringLiteral("nowhere")));
     QVERIFY(!color(3, 0).isValid());
 }
 
@@ -627,6 +627,41 @@ void TestDataGrid::findDialog()
     QTest::keyClick(lines.view(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(lines.set.currentRow(), 2);
     QCOMPARE(prompter.texts(QStringLiteral("message")), QStringList{QStringLiteral("未找到: scarf")});
+}
+
+
+void TestDataGrid::cellLookFollowsTheRows()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    const QAbstractItemModel *model = lines.view()->model();
+    QVERIFY(!model->index(2, 0).data(Qt::ForegroundRole).isValid());
+    QSignalSpy repaint(model, &QAbstractItemModel::dataChanged);
+    QPixmap dot(8, 8);
+    dot.fill(Qt::red);
+    // Lines without a quantity in grey, with a picture in the first column
+    // and a tinted price column.
+    lines.grid.setCellLook([&lines, &dot](int row, int column, CellLook &look) {
+        if (lines.set.value(row, QStringLiteral("s_amount")).isNull()) {
+            look.foreground = Qt::gray;
+            if (column == 0)
+                look.picture = QIcon(dot);
+        }
+        if (column == 2)
+            look.background = Qt::yellow;
+    });
+    QCOMPARE(repaint.count(), 1);
+    QCOMPARE(model->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    QVERIFY(!model->index(0, 1).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!model->index(2, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(!model->index(2, 1).data(Qt::DecorationRole).isValid());
+    QCOMPARE(model->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    QVERIFY(!model->index(0, 3).data(Qt::BackgroundRole).isValid());
+    // A re-sort moves the look with its line.
+    lines.set.sort(QStringLiteral("s_price"), Qt::AscendingOrder);
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("Hat"));
+    QCOMPARE(model->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    QVERIFY(!model->index(2, 1).data(Qt::ForegroundRole).isValid());
 }
 
 QTEST_MAIN(TestDataGrid)

@@ -45,7 +45,7 @@ struct Stock {
         memo.width = 200;
         grid.setColumns({name, amount, again, memo});
         grid.setRecordSet(&set);
-        grid.setRowColor(DataGrid::redWhenNegative(QStringLiteral("s_amount")));
+        grid.setCellLook(DataGrid::redWhenNegative(&set, QStringLiteral("s_amount")));
         grid.setColumnHidden(3, true);
         report.headerLines = {QStringLiteral("店名[ 衬衫 ] 库存报表"), QStringLiteral("(截止日期:2026-12-13)")};
         report.afterGridLines = {QStringLiteral("打印时间:2026-12-13 10:30:00")};

@@ -44,7 +44,7 @@ QWidget *InventoryWindow::buildHistoryPage()
     DBGridEh3->setColumns(movementColumns(true));
     DBGridEh3->setRecordSet(ADOQuery5);
     DBGridEh3->setSortingEnabled(true);
-    DBGridEh3->setRowColor(DataGrid::redWhenNegative(QStringLiteral("i_amount")));
+    DBGridEh3->setCellLook(DataGrid::redWhenNegative(ADOQuery5, QStringLiteral("i_amount")));
 
     auto *search = new QHBoxLayout;
     search->addWidget(Label7);

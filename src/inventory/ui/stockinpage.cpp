@@ -119,7 +119,7 @@ QWidget *InventoryWindow::buildStockInPage()
     DBGridEh4->setColumns(movementColumns(false));
     DBGridEh4->setRecordSet(ADOQuery1);
     DBGridEh4->setSortingEnabled(true);
-    DBGridEh4->setRowColor(DataGrid::redWhenNegative(QStringLiteral("i_amount")));
+    DBGridEh4->setCellLook(DataGrid::redWhenNegative(ADOQuery1, QStringLiteral("i_amount")));
     DBGridEh4->setToolTip(QStringLiteral("'按DELETE可删除入库记录,为保证正确,记录无法修改!"));
 
     gb7 = named(new QGroupBox(QStringLiteral("商品选择"), pendingStack), "gb7");

@@ -82,7 +82,7 @@ QWidget *InventoryWindow::buildStockPage()
     DBGridEh1->setRecordSet(ADOQuery4);
     DBGridEh1->setSortingEnabled(true);
     DBGridEh1->setFooterVisible(true);
-    DBGridEh1->setRowColor(DataGrid::redWhenNegative(stock_matrix::kTotalField));
+    DBGridEh1->setCellLook(DataGrid::redWhenNegative(ADOQuery4, stock_matrix::kTotalField));
 
     auto *choice = new QHBoxLayout;
     choice->addWidget(Label22);
