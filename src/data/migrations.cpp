@@ -5,7 +5,15 @@
 const QList<Migration> &migrations()
 {
     static const QList<Migration> list = {
-        // Append new migrations here, numbered from 2.
+        {2, QStringLiteral("return lines point at the sold line they take back"),
+         [](Database &db) {
+             // NULL on sold lines and on return lines written before the tie
+             // existed; those older returns count against their bill's lines
+             // of the same goods.
+             db.execute(QStringLiteral("alter table saled_info add column s_sold_id INTEGER"));
+             db.execute(QStringLiteral("create index saled_info_sold on saled_info(s_sold_id)"));
+         }},
+        // Append new migrations here.
     };
     return list;
 }

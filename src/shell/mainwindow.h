@@ -8,11 +8,13 @@
 #include <QWidget>
 
 class CheckoutPanel;
+class HistoryPanel;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
 class SalesPanel;
+class SummaryPanel;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     QWidget *frontPanel() const;
     SalesPanel *salesPanel() const { return p1; }
     CheckoutPanel *checkoutPanel() const { return p6; }
+    HistoryPanel *historyPanel() const { return m_history; }
+    SummaryPanel *summaryPanel() const { return m_summary; }
     // The modal window opened last by mp4 or mp6, while it is open.
     QWidget *openWindow() const;
 
@@ -54,6 +58,8 @@ private:
     Shell &m_shell;
     bool m_shown = false;
     QPointer<QWidget> m_openWindow;
+    HistoryPanel *m_history = nullptr; // p2
+    SummaryPanel *m_summary = nullptr; // p5
 
 public:
     QWidget *Panel1 = nullptr;        // navigation bar

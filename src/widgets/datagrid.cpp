@@ -8,6 +8,7 @@
 #include "recordset.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -34,6 +35,7 @@ public:
     QList<QMetaObject::Connection> setConnections;
     Prompter *prompter = nullptr;
     QStringList footerTexts;
+    QHash<int, Qt::Alignment> footerAlignments; // by column, where not the cells'
     std::optional<bool> footerShown; // set by setFooterVisible
     bool sorting = false;
     // True while the grid itself moves the current row, so the move does not
@@ -129,6 +131,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     for (int visual = 0; visual < d->header->count(); ++visual)
         d->header->moveSection(d->header->visualIndex(visual), visual);
     d->header->setSortIndicator(-1, Qt::AscendingOrder);
+    d->footerAlignments.clear();
     d->model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i)
         d->header->resizeSection(i, columns.at(i).width);
@@ -141,6 +144,25 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
 QList<GridColumn> DataGrid::columns() const
 {
     return d->model->columns();
+}
+
+void DataGrid::setTitleAlignment(int column, Qt::Alignment alignment)
+{
+    d->model->setTitleAlignment(column, alignment);
+    d->header->viewport()->update();
+}
+
+void DataGrid::setFooterAlignment(int column, Qt::Alignment alignment)
+{
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= Qt::AlignVCenter;
+    d->footerAlignments.insert(column, alignment);
+    d->updateFooter();
+}
+
+void DataGrid::setCellColor(CellColor color)
+{
+    d->model->setCellColor(std::move(color));
 }
 
 void DataGrid::setRecordSet(RecordSet *set)
@@ -370,7 +392,7 @@ void DataGrid::Private::updateFooter()
     QList<Qt::Alignment> alignments;
     for (int i = 0; i < model->columns().size(); ++i) {
         footerTexts.append(footerValue(i));
-        alignments.append(GridModel::cellAlignment(model->columns().at(i)));
+        alignments.append(footerAlignments.value(i, GridModel::cellAlignment(model->columns().at(i))));
     }
     footer->setCells(footerTexts, alignments);
 }

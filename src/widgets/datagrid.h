@@ -5,7 +5,9 @@
 // a footer row of sums, sort markers on title clicks and a find dialog.
 // Its selected row is the record set's current row, both ways.
 
+#include <QColor>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <QPair>
 #include <QRect>
@@ -38,6 +40,15 @@ public:
 
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const;
+    // Where a column's title and footer text sit, when not where its cells
+    // do (titles are centred by default). Set after setColumns(), which
+    // starts every column afresh.
+    void setTitleAlignment(int column, Qt::Alignment alignment);
+    void setFooterAlignment(int column, Qt::Alignment alignment);
+    // The text colour of a cell by row and column; an invalid colour keeps
+    // the grid's own. Asked again whenever the rows are drawn.
+    using CellColor = std::function<QColor(int row, int column)>;
+    void setCellColor(CellColor color);
     // Binds the grid to a record set (not owned). Rows follow its snapshot,
     // the selected row follows its current row and moves it.
     void setRecordSet(RecordSet *set);

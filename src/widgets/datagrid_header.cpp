@@ -119,6 +119,11 @@ void GridHeader::paintTitle(QPainter *painter, const QRect &rect, int logicalInd
     initStyleOptionForIndex(&option, logicalIndex);
     option.rect = rect;
     option.textAlignment = Qt::AlignCenter;
+    if (ownSection && model()) {
+        const QVariant alignment = model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole);
+        if (alignment.isValid())
+            option.textAlignment = Qt::Alignment(alignment.toInt());
+    }
     if (!ownSection) {
         // An upper cell: no sort marker, no pressed or hover look of one section.
         option.sortIndicator = QStyleOptionHeader::None;

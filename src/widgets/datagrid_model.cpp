@@ -20,8 +20,22 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
 {
     beginResetModel();
     m_columns = columns;
+    m_titleAlignments.clear();
     mapFields();
     endResetModel();
+}
+
+void GridModel::setTitleAlignment(int column, Qt::Alignment alignment)
+{
+    m_titleAlignments.insert(column, alignment);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void GridModel::setCellColor(DataGrid::CellColor color)
+{
+    m_cellColor = std::move(color);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 void GridModel::setSource(RecordSet *set)
@@ -167,6 +181,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return value(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(cellAlignment(m_columns.at(index.column())));
+    case Qt::ForegroundRole: {
+        const QColor color = m_cellColor ? m_cellColor(index.row(), index.column()) : QColor();
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
     default:
         return {};
     }
@@ -189,7 +207,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     case Qt::DisplayRole:
         return m_columns.at(section).title;
     case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
+        return int(m_titleAlignments.value(section, Qt::AlignCenter));
     case UpperTitleRole:
         return m_columns.at(section).upperTitle;
     default:

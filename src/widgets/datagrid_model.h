@@ -8,6 +8,7 @@
 #include "recordset.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
 
@@ -24,6 +25,8 @@ public:
 
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
+    void setTitleAlignment(int column, Qt::Alignment alignment);
+    void setCellColor(DataGrid::CellColor color);
 
     void setSource(RecordSet *set);
     RecordSet *source() const { return m_source; }
@@ -51,6 +54,8 @@ private:
     QPointer<RecordSet> m_source;
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns; // record set column of each grid column, -1 when missing
+    QHash<int, Qt::Alignment> m_titleAlignments; // by column, where not centred
+    DataGrid::CellColor m_cellColor;
     // Persistent indexes of this model and the source rows they stood on,
     // held across a layout change of the source.
     QList<QPersistentModelIndex> m_layoutOwn;

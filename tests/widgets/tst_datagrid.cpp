@@ -99,6 +99,8 @@ private slots:
     void footerVisibility_data();
     void footerVisibility();
     void footerAlignedWithColumns();
+    void titleAndFooterAlignment();
+    void cellColours();
     void upperTitleSpans_data();
     void upperTitleSpans();
     void heightsAndRowNumbers();
@@ -279,6 +281,49 @@ void TestDataGrid::footerAlignedWithColumns()
     lines.grid.setRowNumbersVisible(false);
     QTRY_VERIFY(lines.view()->viewport()->x() == 0);
     check();
+}
+
+void TestDataGrid::titleAndFooterAlignment()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    const QAbstractItemModel *model = lines.view()->model();
+    const auto titleAlignment = [&](int c) {
+        return Qt::Alignment(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    };
+    lines.grid.setTitleAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(titleAlignment(1), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(titleAlignment(0), Qt::Alignment(Qt::AlignCenter));
+
+    // The footer text "合计" of a left-aligned column, drawn on the right.
+    lines.grid.setFooterAlignment(0, Qt::AlignRight);
+    lines.show();
+    const QRect cell = lines.grid.footerRect(0);
+    const QImage image = lines.grid.grab().toImage();
+    int leftmostInk = cell.right();
+    for (int x = cell.left(); x < cell.right() - 2; ++x)
+        for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+            if (image.pixelColor(x, y).lightness() < 100)
+                leftmostInk = qMin(leftmostInk, x);
+    QVERIFY2(leftmostInk > cell.center().x(), qPrintable(QString::number(leftmostInk)));
+
+    // A new column table starts centred again.
+    lines.grid.setColumns(lineColumns());
+    QCOMPARE(titleAlignment(1), Qt::Alignment(Qt::AlignCenter));
+}
+
+void TestDataGrid::cellColours()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    // Lines without a quantity in grey, the rest as the grid draws them.
+    lines.grid.setCellColor([&](int row, int column) {
+        return column != 4 && lines.set.value(row, QStringLiteral("s_amount")).isNull() ? QColor(Qt::gray) : QColor();
+    });
+    const QAbstractItemModel *model = lines.view()->model();
+    QCOMPARE(model->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    QVERIFY(!model->index(2, 4).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!model->index(0, 0).data(Qt::ForegroundRole).isValid());
 }
 
 void TestDataGrid::upperTitleSpans_data()
