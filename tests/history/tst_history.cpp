@@ -93,6 +93,7 @@ private slots:
     void filters_data();
     void filters();
     void showingPresetsTheRangeOnce();
+    void tabWalksTheFilters();
     void enterSearches_data();
     void enterSearches();
     void endBeforeStartIsRefused();
@@ -197,6 +198,21 @@ void HistoryTest::showingPresetsTheRangeOnce()
     QCOMPARE(r.panel.dp1->date(), QDate(2026, 12, 1));
     QCOMPARE(r.panel.et1->text(), QString());
     QCOMPARE(r.panel.et2->text(), QString());
+}
+
+void HistoryTest::tabWalksTheFilters()
+{
+    Rig r;
+    QCOMPARE(QApplication::focusWidget(), r.panel.dp1);
+    press(r.panel.dp1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), r.panel.dp2);
+    press(r.panel.dp2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), r.panel.et1);
+    press(r.panel.et1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), r.panel.et2);
+    press(r.panel.et2, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), r.panel.et1);
+    QCOMPARE(r.panel.dp1->date(), QDate(2026, 11, 13));
 }
 
 void HistoryTest::enterSearches_data()

@@ -8,6 +8,20 @@
 
 namespace history_ui {
 
+namespace {
+
+// Tab leaves the picker for the next control, as everywhere else on the
+// counter; the day parts are reached by typing and the arrow keys.
+class DayPicker : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
+};
+
+} // namespace
+
 void useLargeFont(QWidget *widget)
 {
     QFont font = widget->font();
@@ -17,7 +31,7 @@ void useLargeFont(QWidget *widget)
 
 QDateEdit *datePicker(QWidget *parent, const char *name)
 {
-    auto *picker = named(new QDateEdit(parent), name);
+    auto *picker = named(new DayPicker(parent), name);
     picker->setCalendarPopup(true);
     // The short date format of the system, always with the whole year, so a
     // typed date never lands in another century.

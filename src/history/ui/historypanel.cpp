@@ -173,8 +173,8 @@ void HistoryPanel::buildControls()
     Label12->setBuddy(dp2);
     {
         auto *box = new QGridLayout(FlatGroupBox5);
-        box->setContentsMargins(8, 4, 8, 6);
-        box->setVerticalSpacing(4);
+        box->setContentsMargins(8, 0, 8, 4);
+        box->setVerticalSpacing(2);
         auto *dates = new QHBoxLayout;
         dates->addWidget(Label11);
         dates->addWidget(dp1);
