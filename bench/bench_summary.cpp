@@ -5,9 +5,7 @@
 //
 //   bench_summary [variants] [bills per year]
 //
-// The demo-shop filler writes one year of bills; the four years before it
-// are copies of that year moved back one, two, three and four years, so the
-// goods and the size of every year are alike.
+// The shop is the demo-shop filler's large shop with five years of bills.
 
 #include "benchtiming.h"
 #include "demoshop.h"
@@ -63,24 +61,13 @@ int main(int argc, char *argv[])
     fill.start();
     demoshop::Options options;
     options.goods = variants;
-    options.bills = bills;
+    options.bills = bills * 5;
+    options.years = 5;
     const demoshop::Summary summary = demoshop::fillDemoShop(db, options);
-    {
-        Transaction tx(db);
-        const qint64 lastLine = db.scalar("select max(s_id) from saled_info").toLongLong();
-        for (int years = 1; years <= 4; ++years) {
-            const QString shift = QStringLiteral("-%1 years").arg(years);
-            db.execute("insert into saled_info(ck_no,g_id,s_amount,s_price,s_rate,s_total,check_time,s_name,s_memo,is_ok) "
-                       "select ck_no||'-'||?,g_id,s_amount,s_price,s_rate,s_total,datetime(check_time,?),s_name,s_memo,"
-                       "is_ok from saled_info where s_id<=?",
-                       {years, shift, lastLine});
-        }
-        tx.commit();
-    }
     db.execute("analyze");
     const QString lastDay = db.scalar("select max(check_time) from saled_info").toString().left(10);
     const QString firstDay = db.scalar("select min(check_time) from saled_info").toString().left(10);
-    std::printf("shop: %d variants, %d names, %d bills a year, %d lines from %s to %s (filled in %.0f ms)\n",
+    std::printf("shop: %d variants, %d names, %d bills, %d lines from %s to %s (filled in %.0f ms)\n",
                 summary.variants, summary.names, summary.bills,
                 db.scalar("select count(*) from saled_info").toInt(), qPrintable(firstDay), qPrintable(lastDay),
                 fill.nsecsElapsed() / 1e6);

@@ -6,6 +6,7 @@
 #include "options.h"
 #include "dialogprompter.h"
 #include "shell.h"
+#include "shopstyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new ShopStyle); // owned by the application
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(13);
     QApplication::setFont(font);

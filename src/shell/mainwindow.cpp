@@ -3,6 +3,7 @@
 #include "checkoutpanel.h"
 #include "historypanel.h"
 #include "salespanel.h"
+#include "settingswindow.h"
 #include "summarypanel.h"
 
 #include <QApplication>
@@ -210,7 +211,11 @@ QWidget *MainWindow::openWindow() const
 
 void MainWindow::mp4Click()
 {
-    openModalWindow(QStringLiteral("系统设置"))->setObjectName(QStringLiteral("Form3"));
+    // Modal, made anew on every opening and freed when it closes.
+    auto *settings = new SettingsWindow(m_shell, this);
+    settings->setActivePage(SettingsWindow::BrandsColoursSizes);
+    settings->show();
+    m_openWindow = settings;
 }
 
 void MainWindow::mp6Click()

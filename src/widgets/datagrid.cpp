@@ -141,6 +141,11 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
         d->showCurrentRow(d->set->currentRow());
 }
 
+void DataGrid::setCellLook(CellLookHook hook)
+{
+    d->model->setCellLook(std::move(hook));
+}
+
 QList<GridColumn> DataGrid::columns() const
 {
     return d->model->columns();
@@ -158,11 +163,6 @@ void DataGrid::setFooterAlignment(int column, Qt::Alignment alignment)
         alignment |= Qt::AlignVCenter;
     d->footerAlignments.insert(column, alignment);
     d->updateFooter();
-}
-
-void DataGrid::setCellColor(CellColor color)
-{
-    d->model->setCellColor(std::move(color));
 }
 
 void DataGrid::setRecordSet(RecordSet *set)

@@ -6,6 +6,7 @@
 // Its selected row is the record set's current row, both ways.
 
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -32,6 +33,16 @@ struct GridColumn {
     QString footerFormat;          // number pattern of the footer value; empty: plain number text
 };
 
+// How a cell looks besides its text; a member left empty leaves that part
+// as the grid draws it.
+struct CellLook {
+    QColor foreground;
+    QColor background;
+    QIcon picture;                 // drawn at the cell's left edge
+};
+// Asked for each cell shown, with the record set row and the grid column.
+using CellLookHook = std::function<void(int row, int column, CellLook &look)>;
+
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -45,10 +56,6 @@ public:
     // starts every column afresh.
     void setTitleAlignment(int column, Qt::Alignment alignment);
     void setFooterAlignment(int column, Qt::Alignment alignment);
-    // The text colour of a cell by row and column; an invalid colour keeps
-    // the grid's own. Asked again whenever the rows are drawn.
-    using CellColor = std::function<QColor(int row, int column)>;
-    void setCellColor(CellColor color);
     // Binds the grid to a record set (not owned). Rows follow its snapshot,
     // the selected row follows its current row and moves it.
     void setRecordSet(RecordSet *set);
@@ -58,6 +65,9 @@ public:
     void setTitleHeight(int pixels);
     void setRowNumbersVisible(bool visible);
     void setFooterVisible(bool visible);
+    // Colours and pictures of cells by their row's data (greyed rows, state
+    // pictures, tinted columns).
+    void setCellLook(CellLookHook hook);
     // Title clicks sort the record set on the clicked column, toggling order,
     // with a sort marker on the title.
     void setSortingEnabled(bool enabled);

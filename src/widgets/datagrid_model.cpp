@@ -31,13 +31,6 @@ void GridModel::setTitleAlignment(int column, Qt::Alignment alignment)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void GridModel::setCellColor(DataGrid::CellColor color)
-{
-    m_cellColor = std::move(color);
-    if (rowCount() > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
-}
-
 void GridModel::setSource(RecordSet *set)
 {
     if (set == m_source)
@@ -62,6 +55,21 @@ void GridModel::setSource(RecordSet *set)
     }
     mapFields();
     endResetModel();
+}
+
+void GridModel::setCellLook(CellLookHook hook)
+{
+    m_look = std::move(hook);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+CellLook GridModel::look(const QModelIndex &index) const
+{
+    CellLook result;
+    if (m_look)
+        m_look(index.row(), index.column(), result);
+    return result;
 }
 
 void GridModel::mapFields()
@@ -181,10 +189,18 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return value(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(cellAlignment(m_columns.at(index.column())));
-    case Qt::ForegroundRole: {
-        const QColor color = m_cellColor ? m_cellColor(index.row(), index.column()) : QColor();
-        return color.isValid() ? QVariant(color) : QVariant();
-    }
+    case Qt::ForegroundRole:
+        if (const QColor c = look(index).foreground; c.isValid())
+            return c;
+        return {};
+    case Qt::BackgroundRole:
+        if (const QColor c = look(index).background; c.isValid())
+            return c;
+        return {};
+    case Qt::DecorationRole:
+        if (const QIcon picture = look(index).picture; !picture.isNull())
+            return picture;
+        return {};
     default:
         return {};
     }

@@ -26,9 +26,9 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
     void setTitleAlignment(int column, Qt::Alignment alignment);
-    void setCellColor(DataGrid::CellColor color);
 
     void setSource(RecordSet *set);
+    void setCellLook(CellLookHook hook);
     RecordSet *source() const { return m_source; }
 
     // The shown text of a cell; empty outside the rows or for a missing field.
@@ -51,11 +51,13 @@ private:
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void sourceDestroyed();
 
+    CellLook look(const QModelIndex &index) const;
+
     QPointer<RecordSet> m_source;
+    CellLookHook m_look;
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns; // record set column of each grid column, -1 when missing
     QHash<int, Qt::Alignment> m_titleAlignments; // by column, where not centred
-    DataGrid::CellColor m_cellColor;
     // Persistent indexes of this model and the source rows they stood on,
     // held across a layout change of the source.
     QList<QPersistentModelIndex> m_layoutOwn;

@@ -356,14 +356,19 @@ void HistoryTest::memberIconOnMemberBillsOnly()
     QTableView *view = r.panel.DBGridEh6->view();
     view->viewport()->repaint();
     const QImage image = view->viewport()->grab().toImage();
-    const auto iconPixel = [&](int row) {
-        const QRect cell = view->visualRect(view->model()->index(row, 6));
-        return image.pixelColor(cell.topLeft() + QPoint(2 + 1, 2 + 8));
-    };
     const QColor amber(0xE0, 0x8A, 0x00);
+    // Pixels of the icon's amber tile inside a bill's member cell.
+    const auto amberPixels = [&](int row) {
+        const QRect cell = view->visualRect(view->model()->index(row, 6));
+        int count = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                count += image.pixelColor(x, y) == amber ? 1 : 0;
+        return count;
+    };
     QCOMPARE(r.bills().value(1, QStringLiteral("ck_no")).toString(), r.first);
-    QCOMPARE(iconPixel(1), amber);
-    QVERIFY(iconPixel(0) != amber);
+    QVERIFY2(amberPixels(1) > 50, qPrintable(QString::number(amberPixels(1))));
+    QCOMPARE(amberPixels(0), 0);
 }
 
 void HistoryTest::returnByKeyboardAlone_data()

@@ -8,6 +8,7 @@
 #include "returnservice.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -20,7 +21,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -92,29 +92,6 @@ QPixmap memberIcon()
     p.drawPath(body);
     return icon;
 }
-
-// Draws the member icon into the cell of a bill that has a member, 2 pixels
-// in from the cell's top left corner.
-class MemberIconDelegate : public QStyledItemDelegate {
-public:
-    MemberIconDelegate(std::function<bool(int row)> hasMember, QPixmap icon, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_hasMember(std::move(hasMember))
-        , m_icon(std::move(icon))
-    {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (m_hasMember(index.row()))
-            painter->drawPixmap(option.rect.topLeft() + QPoint(2, 2), m_icon);
-    }
-
-private:
-    std::function<bool(int row)> m_hasMember;
-    QPixmap m_icon;
-};
 
 // The wait cursor while a return runs, back to normal however it ends.
 class WaitCursor {
@@ -203,13 +180,12 @@ void HistoryPanel::buildControls()
     DBGridEh6->setColumns(billColumns());
     history_ui::styleGrid(DBGridEh6);
     DBGridEh6->setRecordSet(ADOQuery7);
-    DBGridEh6->view()->setItemDelegateForColumn(
-        kMemberColumn, new MemberIconDelegate(
-                           [this](int row) {
-                               return row >= 0 && row < ADOQuery7->count()
-                                   && ADOQuery7->value(row, QStringLiteral("vip_id")).toLongLong() != 0;
-                           },
-                           ImageList1.first(), DBGridEh6));
+    // The member icon in the member column of every bill with a card.
+    DBGridEh6->setCellLook([this](int row, int column, CellLook &look) {
+        if (column == kMemberColumn && row < ADOQuery7->count()
+            && ADOQuery7->value(row, QStringLiteral("vip_id")).toLongLong() != 0)
+            look.picture = QIcon(ImageList1.first());
+    });
     {
         auto *box = new QVBoxLayout(GroupBox2);
         box->setContentsMargins(4, 2, 4, 4);
@@ -226,11 +202,10 @@ void HistoryPanel::buildControls()
     DBGridEh1->setRecordSet(ADOQuery2);
     // A line below one piece (a return line, or a fraction) is drawn in red,
     // any other in black.
-    DBGridEh1->setCellColor([this](int row, int) -> QColor {
-        if (row < 0 || row >= ADOQuery2->count() || ADOQuery2->fieldIndex(QStringLiteral("s_amount")) < 0)
-            return {};
-        return ADOQuery2->value(row, QStringLiteral("s_amount")).toDouble() < 1 ? QColor(Qt::red)
-                                                                                : QColor(Qt::black);
+    DBGridEh1->setCellLook([this](int row, int, CellLook &look) {
+        if (row < ADOQuery2->count() && ADOQuery2->fieldIndex(QStringLiteral("s_amount")) >= 0)
+            look.foreground = ADOQuery2->value(row, QStringLiteral("s_amount")).toDouble() < 1 ? QColor(Qt::red)
+                                                                                              : QColor(Qt::black);
     });
     DBGridEh1->setMinimumHeight(90);
 
