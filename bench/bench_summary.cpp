@@ -64,7 +64,6 @@ int main(int argc, char *argv[])
     options.bills = bills * 5;
     options.years = 5;
     const demoshop::Summary summary = demoshop::fillDemoShop(db, options);
-    db.execute("analyze");
     const QString lastDay = db.scalar("select max(check_time) from saled_info").toString().left(10);
     const QString firstDay = db.scalar("select min(check_time) from saled_info").toString().left(10);
     std::printf("shop: %d variants, %d names, %d bills, %d lines from %s to %s (filled in %.0f ms)\n",

@@ -116,7 +116,7 @@ HistoryPanel::HistoryPanel(Shell &shell, QWidget *parent)
     setObjectName(QStringLiteral("p2"));
     ADOQuery7 = named(new RecordSet(shell.db, this), "ADOQuery7");
     ADOQuery2 = named(new RecordSet(shell.db, this), "ADOQuery2");
-    ImageList1.append(memberIcon());
+    ImageList1.append(QIcon(memberIcon()));
     buildControls();
     wireEvents();
 }
@@ -184,7 +184,7 @@ void HistoryPanel::buildControls()
     DBGridEh6->setCellLook([this](int row, int column, CellLook &look) {
         if (column == kMemberColumn && row < ADOQuery7->count()
             && ADOQuery7->value(row, QStringLiteral("vip_id")).toLongLong() != 0)
-            look.picture = QIcon(ImageList1.first());
+            look.picture = ImageList1.first();
     });
     {
         auto *box = new QVBoxLayout(GroupBox2);

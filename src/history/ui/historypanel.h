@@ -6,7 +6,7 @@
 
 #include "shell.h"
 
-#include <QPixmap>
+#include <QIcon>
 #include <QWidget>
 
 class DataGrid;
@@ -86,7 +86,7 @@ public:
     QAction *N1 = nullptr;              // "退货"
     QAction *N2 = nullptr;              // separator
     QAction *N3 = nullptr;              // "换货", no action
-    QList<QPixmap> ImageList1;          // the member icon first
+    QList<QIcon> ImageList1;            // the member icon first
     RecordSet *ADOQuery7 = nullptr;     // bills
     RecordSet *ADOQuery2 = nullptr;     // lines of the current bill
 };
