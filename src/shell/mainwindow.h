@@ -2,6 +2,7 @@
 // The main window TForm2: the banner with the navigation bar and the work
 // panels below it (sales, bill history, sales summary, checkout).
 
+#include "billsession.h"
 #include "shell.h"
 
 #include <QPointer>
@@ -41,8 +42,15 @@ public:
     CheckoutPanel *checkoutPanel() const { return p6; }
     HistoryPanel *historyPanel() const { return m_history; }
     SummaryPanel *summaryPanel() const { return m_summary; }
+    // The counter's bill session, shared by the sales and checkout panels.
+    BillSession &session() { return m_session; }
     // The modal window opened last by mp4 or mp6, while it is open.
     QWidget *openWindow() const;
+
+signals:
+    // A bill was settled and committed, before the next bill starts: the
+    // receipt is printed on it.
+    void billSettled(const QString &billNumber);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,12 +59,17 @@ protected:
 private:
     void FormShow();
     void arrangeNavigation();
-    void showCheckout();
+    void showCheckout(const QString &totalText);
     void leaveCheckout();
+    void afterSettle(const QString &billNumber);
+    void showBanner();
     QWidget *openModalWindow(const QString &caption);
 
     Shell &m_shell;
+    BillSession m_session;
     bool m_shown = false;
+    // A close asked for while a bill was being settled; done once it is written.
+    bool m_closeAfterSettle = false;
     QPointer<QWidget> m_openWindow;
     HistoryPanel *m_history = nullptr; // p2
     SummaryPanel *m_summary = nullptr; // p5
