@@ -213,6 +213,16 @@ void HistoryTest::tabWalksTheFilters()
     press(r.panel.et2, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), r.panel.et1);
     QCOMPARE(r.panel.dp1->date(), QDate(2026, 11, 13));
+
+    // On through the buttons to the bills and their lines.
+    r.search();
+    r.panel.et2->setFocus();
+    const QList<QWidget *> order{r.panel.hp1, r.panel.hp2, r.panel.hpv, r.panel.DBGridEh6->view(),
+                                 r.panel.DBGridEh1->view()};
+    for (QWidget *next : order) {
+        press(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
 }
 
 void HistoryTest::enterSearches_data()
