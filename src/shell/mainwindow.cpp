@@ -2,6 +2,7 @@
 
 #include "checkoutpanel.h"
 #include "historypanel.h"
+#include "inventorywindow.h"
 #include "salespanel.h"
 #include "settingswindow.h"
 #include "summarypanel.h"
@@ -222,23 +223,6 @@ void MainWindow::mp3Click()
     m_summary->enterPanel();
 }
 
-QWidget *MainWindow::openModalWindow(const QString &caption)
-{
-    auto *window = new QWidget(this, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowModality(Qt::ApplicationModal);
-    window->setWindowTitle(caption);
-    auto *pages = new QTabWidget(window);
-    pages->setObjectName(QStringLiteral("PageControl1"));
-    (new QVBoxLayout(window))->addWidget(pages);
-    window->resize(760, 520);
-    if (pages->count() > 0)
-        pages->setCurrentIndex(0);
-    window->show();
-    m_openWindow = window;
-    return window;
-}
-
 QWidget *MainWindow::openWindow() const
 {
     return m_openWindow.data();
@@ -255,7 +239,13 @@ void MainWindow::mp4Click()
 
 void MainWindow::mp6Click()
 {
-    openModalWindow(QStringLiteral("库存操作"))->setObjectName(QStringLiteral("Form4"));
+    auto *window = new InventoryWindow(m_shell, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setWindowTitle(QStringLiteral("库存操作"));
+    window->PageControl1->setCurrentIndex(0);
+    window->showMaximized();
+    m_openWindow = window;
 }
 
 void MainWindow::mp5Click()

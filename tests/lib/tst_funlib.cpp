@@ -337,6 +337,14 @@ void TestFunLib::formatFloat_data()
     QTest::newRow("unit after a negative") << QStringLiteral("#.0#元") << -3.456 << QStringLiteral("-3.46元");
     QTest::newRow("count with words") << QStringLiteral("0种商品种类") << 12.0 << QStringLiteral("12种商品种类");
     QTest::newRow("text before and after") << QStringLiteral("约#0.0件") << 2.25 << QStringLiteral("约2.3件");
+
+    const QString grouped = QStringLiteral("#,###.##");
+    QTest::newRow("grouped zero is empty") << grouped << 0.0 << QString();
+    QTest::newRow("grouped below a thousand") << grouped << 999.0 << QStringLiteral("999");
+    QTest::newRow("grouped thousands") << grouped << 1234567.891 << QStringLiteral("1,234,567.89");
+    QTest::newRow("grouped exact thousand") << grouped << 1000.0 << QStringLiteral("1,000");
+    QTest::newRow("grouped negative") << grouped << -12345.5 << QStringLiteral("-12,345.5");
+    QTest::newRow("grouped fraction only") << grouped << 0.5 << QStringLiteral(".5");
 }
 
 void TestFunLib::formatFloat()

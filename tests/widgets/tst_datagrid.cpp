@@ -99,7 +99,7 @@ private slots:
     void footerVisibility_data();
     void footerVisibility();
     void footerAlignedWithColumns();
-    void titleAndFooterAlignment();
+    void titleAlignment();
     void upperTitleSpans_data();
     void upperTitleSpans();
     void heightsAndRowNumbers();
@@ -108,6 +108,11 @@ private slots:
     void keySignals();
     void doubleClick();
     void titleClicksSort();
+    void sortMarkersPerColumn();
+    void redWhenNegative();
+    void hiddenColumn();
+    void footerCellAlignment_data();
+    void footerCellAlignment();
     void findNext_data();
     void findNext();
     void findDialog();
@@ -283,33 +288,39 @@ void TestDataGrid::footerAlignedWithColumns()
     check();
 }
 
-void TestDataGrid::titleAndFooterAlignment()
+void TestDataGrid::titleAlignment()
 {
     Lines lines;
     lines.grid.setColumns(lineColumns());
     const QAbstractItemModel *model = lines.view()->model();
-    const auto titleAlignment = [&](int c) {
+    const auto alignment = [&](int c) {
         return Qt::Alignment(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
     };
     lines.grid.setTitleAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    QCOMPARE(titleAlignment(1), Qt::AlignRight | Qt::AlignVCenter);
-    QCOMPARE(titleAlignment(0), Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(alignment(1), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(alignment(0), Qt::Alignment(Qt::AlignCenter));
 
-    // The footer text "合计" of a left-aligned column, drawn on the right.
-    lines.grid.setFooterAlignment(0, Qt::AlignRight);
+    // The title "数量" drawn in the right half of its section, "名称" across
+    // the middle of its own.
     lines.show();
-    const QRect cell = lines.grid.footerRect(0);
-    const QImage image = lines.grid.grab().toImage();
-    int leftmostInk = cell.right();
-    for (int x = cell.left(); x < cell.right() - 2; ++x)
-        for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
-            if (image.pixelColor(x, y).lightness() < 100)
-                leftmostInk = qMin(leftmostInk, x);
-    QVERIFY2(leftmostInk > cell.center().x(), qPrintable(QString::number(leftmostInk)));
+    QHeaderView *header = lines.view()->horizontalHeader();
+    const QImage image = header->viewport()->grab().toImage();
+    const auto leftmostInk = [&](int c) {
+        const int left = header->sectionViewportPosition(c);
+        const int right = left + header->sectionSize(c) - 3;
+        int ink = right;
+        for (int x = left + 2; x < right; ++x)
+            for (int y = 3; y < image.height() - 3; ++y)
+                if (image.pixelColor(x, y).lightness() < 100)
+                    ink = qMin(ink, x);
+        return ink - left;
+    };
+    QVERIFY2(leftmostInk(1) > header->sectionSize(1) / 2, qPrintable(QString::number(leftmostInk(1))));
+    QVERIFY2(leftmostInk(0) < header->sectionSize(0) / 2, qPrintable(QString::number(leftmostInk(0))));
 
     // A new column table starts centred again.
     lines.grid.setColumns(lineColumns());
-    QCOMPARE(titleAlignment(1), Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(alignment(1), Qt::Alignment(Qt::AlignCenter));
 }
 
 void TestDataGrid::upperTitleSpans_data()
@@ -502,6 +513,107 @@ void TestDataGrid::titleClicksSort()
     // Reopened rows are in the query's order again: no marker.
     lines.set.open();
     QCOMPARE(header->sortIndicatorSection(), -1);
+}
+
+void TestDataGrid::sortMarkersPerColumn()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    lines.grid.setSortingEnabled(true);
+    lines.show();
+    QHeaderView *header = lines.view()->horizontalHeader();
+    const auto clickTitle = [&](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto prices = [&] {
+        QStringList shown;
+        for (int row = 0; row < lines.set.count(); ++row)
+            shown.append(lines.grid.cellText(row, 2));
+        return shown;
+    };
+    clickTitle(2);
+    clickTitle(0);
+    QCOMPARE(lines.grid.sortMarker(0), std::optional(Qt::AscendingOrder));
+    QCOMPARE(lines.grid.sortMarker(2), std::optional(Qt::AscendingOrder)); // kept while another column sorts
+    QCOMPARE(lines.grid.sortMarker(1), std::nullopt);
+    // Back on the price column: its own marker said ascending, so descending now.
+    clickTitle(2);
+    QCOMPARE(prices(), QStringList({"99.99", "10.50", "3.33"}));
+    QCOMPARE(lines.grid.sortMarker(2), std::optional(Qt::DescendingOrder));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(lines.grid.sortMarker(0), std::optional(Qt::AscendingOrder));
+    lines.set.open();
+    QCOMPARE(lines.grid.sortMarker(0), std::nullopt);
+    QCOMPARE(lines.grid.sortMarker(2), std::nullopt);
+}
+
+void TestDataGrid::redWhenNegative()
+{
+    Lines lines;
+    lines.add(QStringLiteral("退货"), -1, 10, -10);
+    lines.set.open();
+    lines.grid.setColumns(lineColumns());
+    lines.grid.setCellLook(DataGrid::redWhenNegative(&lines.set, QStringLiteral("s_total")));
+    const QAbstractItemModel *model = lines.view()->model();
+    const auto color = [&](int row, int column) {
+        return model->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+    };
+    for (int column = 0; column < model->columnCount(); ++column)
+        QCOMPARE(color(3, column), QColor(Qt::red)); // the whole row
+    QVERIFY(!color(0, 0).isValid());
+    QVERIFY(!color(2, 0).isValid()); // no amount: not below zero
+    // Another rule takes over at once; a rule on a missing field colours nothing.
+    lines.grid.setCellLook(DataGrid::redWhenNegative(&lines.set, QStringLiteral("nowhere")));
+    QVERIFY(!color(3, 0).isValid());
+}
+
+void TestDataGrid::hiddenColumn()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    lines.show();
+    const int width = lines.grid.footerRect(3).width();
+    lines.grid.setColumnHidden(1, true);
+    QVERIFY(lines.grid.isColumnHidden(1));
+    QVERIFY(lines.grid.footerRect(1).isEmpty());
+    QCOMPARE(lines.grid.footerRect(2).left(), lines.grid.footerRect(0).right() + 1);
+    QCOMPARE(lines.grid.footerRect(3).width(), width);
+    lines.grid.setColumnHidden(1, false);
+    QVERIFY(!lines.grid.isColumnHidden(1));
+    QCOMPARE(lines.grid.footerRect(2).left(), lines.grid.footerRect(1).right() + 1);
+}
+
+void TestDataGrid::footerCellAlignment_data()
+{
+    QTest::addColumn<int>("footerAlignment");
+    QTest::addColumn<bool>("rightHalf");
+    QTest::newRow("as the cells (left)") << 0 << false;
+    QTest::newRow("right") << int(Qt::AlignRight) << true;
+}
+
+void TestDataGrid::footerCellAlignment()
+{
+    QFETCH(int, footerAlignment);
+    QFETCH(bool, rightHalf);
+    Lines lines;
+    GridColumn total = column(QStringLiteral("s_name"), QStringLiteral("名称"), Footer::Text);
+    total.footerText = QStringLiteral("合计:");
+    total.width = 240;
+    total.footerAlignment = Qt::Alignment(footerAlignment);
+    lines.grid.setColumns({total});
+    lines.show();
+    const QRect cell = lines.grid.footerRect(0);
+    const QImage image = lines.grid.grab(cell.adjusted(1, 2, -2, -2)).toImage();
+    // Where the text's ink lies in the cell.
+    int leftmost = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                leftmost = qMin(leftmost, x);
+    QVERIFY(leftmost < image.width());
+    QCOMPARE(leftmost > image.width() / 2, rightHalf);
 }
 
 void TestDataGrid::findNext_data()

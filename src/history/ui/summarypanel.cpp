@@ -24,7 +24,7 @@ QList<GridColumn> goodsColumns()
     using F = GridColumn::Footer;
     return {
         {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 80, Qt::AlignCenter, {}, F::Text,
-         QStringLiteral("合计:"), {}},
+         QStringLiteral("合计:"), {}, Qt::AlignRight},
         {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}, 120, Qt::AlignLeft | Qt::AlignVCenter, {}, F::Count,
          {}, QStringLiteral("0种商品种类")},
     };
@@ -38,7 +38,8 @@ QList<GridColumn> detailColumns()
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     using F = GridColumn::Footer;
     return {
-        {QStringLiteral("ct"), QStringLiteral("汇总月份"), {}, 60, left, {}, F::Text, QStringLiteral("共计:"), {}},
+        {QStringLiteral("ct"), QStringLiteral("汇总月份"), {}, 60, left, {}, F::Text, QStringLiteral("共计:"), {},
+         Qt::AlignRight},
         {QStringLiteral("g_type"), QStringLiteral("货号"), variant, 60, centre, {}, F::None, {}, {}},
         {QStringLiteral("g_color"), QStringLiteral("颜色"), variant, 60, centre, {}, F::None, {}, {}},
         {QStringLiteral("g_style"), QStringLiteral("尺码"), variant, 60, centre, {}, F::None, {}, {}},
@@ -107,7 +108,6 @@ void SummaryPanel::buildControls()
     p3 = named(new QGroupBox(QStringLiteral("已销售的商品"), this), "p3");
     DBGridEh3 = named(new DataGrid(p3), "DBGridEh3");
     DBGridEh3->setColumns(goodsColumns());
-    DBGridEh3->setFooterAlignment(0, Qt::AlignRight);
     history_ui::styleGrid(DBGridEh3);
     DBGridEh3->setRowNumbersVisible(false);
     DBGridEh3->setRecordSet(ADOQuery4);
@@ -116,7 +116,6 @@ void SummaryPanel::buildControls()
     GroupBox1 = named(new QGroupBox(p3), "GroupBox1");
     DBGridEh4 = named(new DataGrid(GroupBox1), "DBGridEh4");
     DBGridEh4->setColumns(detailColumns());
-    DBGridEh4->setFooterAlignment(0, Qt::AlignRight);
     history_ui::styleGrid(DBGridEh4);
     DBGridEh4->setRowNumbersVisible(false);
     DBGridEh4->setRecordSet(ADOQuery5);
