@@ -2,6 +2,7 @@
 // picker search, saving a line, the bill total, reloading the bill lines and
 // settling the bill. Prints the median of several runs of each, in ms.
 
+#include "benchtiming.h"
 #include "billlines.h"
 #include "billsession.h"
 #include "checkoutservice.h"
@@ -17,28 +18,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-namespace {
-
-double medianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char *what, double ms)
-{
-    std::printf("%-44s %9.3f ms\n", what, ms);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -5,7 +5,19 @@
 const QList<Migration> &migrations()
 {
     static const QList<Migration> list = {
-        // Append new migrations here, numbered from 2.
+        {2, QStringLiteral("return lines point at the sold line they take back; settled lines by goods and time"),
+         [](Database &db) {
+             // NULL on sold lines and on return lines written before the tie
+             // existed; those older returns count against their bill's lines
+             // of the same goods.
+             db.execute(QStringLiteral("alter table saled_info add column s_sold_id INTEGER"));
+             db.execute(QStringLiteral("create index saled_info_sold on saled_info(s_sold_id)"));
+             // The sales summary asks, goods by goods, whether a variant has
+             // settled lines in a day range: one seek in this index, without
+             // reading the lines themselves.
+             db.execute(QStringLiteral("create index saled_info_goods_time on saled_info(g_id,check_time,is_ok)"));
+         }},
+        // Append new migrations here.
     };
     return list;
 }

@@ -1,9 +1,11 @@
 #include "mainwindow.h"
 
 #include "checkoutpanel.h"
+#include "historypanel.h"
 #include "inventorywindow.h"
 #include "salespanel.h"
 #include "settingswindow.h"
+#include "summarypanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,19 +36,6 @@ QPushButton *navButton(QWidget *bar, const char *name, const QString &caption, i
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-// A work panel that is still to be filled, with its button back to sales.
-QWidget *plainPanel(const char *name, const char *backName, QPushButton **back)
-{
-    auto *panel = new QWidget;
-    panel->setObjectName(QString::fromLatin1(name));
-    *back = new QPushButton(QStringLiteral("返回销售"), panel);
-    (*back)->setObjectName(QString::fromLatin1(backName));
-    auto *layout = new QVBoxLayout(panel);
-    layout->addWidget(*back, 0, Qt::AlignRight | Qt::AlignTop);
-    layout->addStretch(1);
-    return panel;
 }
 
 } // namespace
@@ -104,8 +93,10 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     panels->setGeometry(0, kBarHeight, 889, 639 - kBarHeight);
     p1 = new SalesPanel(m_shell, m_session);
     p6 = new CheckoutPanel(m_shell, m_session);
-    p2 = plainPanel("p2", "hp2", &hp2);
-    p5 = plainPanel("p5", "FlatSpeedButton2", &FlatSpeedButton2);
+    p2 = m_history = new HistoryPanel(m_shell);
+    hp2 = m_history->hp2;
+    p5 = m_summary = new SummaryPanel(m_shell);
+    FlatSpeedButton2 = m_summary->FlatSpeedButton2;
     for (QWidget *panel : {static_cast<QWidget *>(p1), p2, p5, static_cast<QWidget *>(p6)})
         panels->addWidget(panel);
 
@@ -222,12 +213,14 @@ void MainWindow::mp2Click()
 {
     setWindowTitle(QStringLiteral("历史销售查询"));
     panels->setCurrentWidget(p2);
+    m_history->enterPanel();
 }
 
 void MainWindow::mp3Click()
 {
     setWindowTitle(QStringLiteral("历史销售汇总"));
     panels->setCurrentWidget(p5);
+    m_summary->enterPanel();
 }
 
 QWidget *MainWindow::openWindow() const

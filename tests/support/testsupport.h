@@ -51,6 +51,10 @@ public:
     std::deque<QString> inputs;
 };
 
+// Every row of every table, one line per row, to compare the whole database
+// before and after an operation that must leave it untouched.
+QStringList dumpTables(Database &db);
+
 // A fresh program folder holding a new saldate.db.
 class TestShop {
 public:
