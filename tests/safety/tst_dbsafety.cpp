@@ -80,7 +80,7 @@ void makeRefusedFile(const QString &path, Refused kind)
     case Refused::NewerVersion: {
         makeShopFile(path, 10);
         RawConnection raw(path);
-        QVERIFY(raw.run("PRAGMA user_version=7"));
+        QVERIFY(raw.run(QStringLiteral("PRAGMA user_version=%1").arg(currentSchemaVersion() + 1)));
         break;
     }
     case Refused::TablePage:
@@ -98,21 +98,34 @@ void makeRefusedFile(const QString &path, Refused kind)
     }
 }
 
+// The program's own migrations and two more after them, the last of which
+// may fail half-way.
 QList<Migration> testMigrations(bool lastFails)
 {
-    return {
-        {2, QStringLiteral("notes table"),
-         [](Database &db) {
-             db.execute("create table notes(id integer primary key, text text)");
-             db.execute("insert into notes(text) select s_name from saler_name");
-         }},
-        {3, QStringLiteral("phone of salespeople"),
-         [lastFails](Database &db) {
-             db.execute("alter table saler_name add column phone text");
-             if (lastFails)
-                 db.execute("insert into no_such_table values(1)");
-         }},
-    };
+    QList<Migration> steps = migrations();
+    const int next = currentSchemaVersion() + 1;
+    steps.append({next, QStringLiteral("notes table"), [](Database &db) {
+                      db.execute("create table notes(id integer primary key, text text)");
+                      db.execute("insert into notes(text) select s_name from saler_name");
+                  }});
+    steps.append({next + 1, QStringLiteral("phone of salespeople"), [lastFails](Database &db) {
+                      db.execute("alter table saler_name add column phone text");
+                      if (lastFails)
+                          db.execute("insert into no_such_table values(1)");
+                  }});
+    return steps;
+}
+
+// A file as the first version of the program left it: the schema and its
+// fixed rows, with `version` recorded.
+void makeFirstVersionFile(const QString &path, int version)
+{
+    RawConnection raw(path);
+    for (const QString &statement : splitSqlScript(schemaSql()))
+        QVERIFY(raw.run(statement));
+    QVERIFY(raw.run("insert into saler_name(s_name) values('张敏')"));
+    QVERIFY(raw.run("insert into saled_info(ck_no,g_id,s_amount,s_memo,is_ok) values('20261212090000',1,2,'结帐完成',1)"));
+    QVERIFY(raw.run(QStringLiteral("PRAGMA user_version=%1").arg(version)));
 }
 
 } // namespace
@@ -126,7 +139,8 @@ class DbSafetyTest : public QObject {
 private slots:
     void refusedFileStaysAsItWas_data();
     void refusedFileStaysAsItWas();
-    void shopTablesWithoutVersionAreTheFirstVersion();
+    void olderFileBroughtUp_data();
+    void olderFileBroughtUp();
     void migrationsBringAnOlderFileUp();
     void failedMigrationChangesNothing();
     void engineErrorNamesItsCause_data();
@@ -179,21 +193,25 @@ void DbSafetyTest::refusedFileStaysAsItWas()
     QVERIFY(log.has(QStringLiteral("拒绝打开")));
 }
 
-void DbSafetyTest::shopTablesWithoutVersionAreTheFirstVersion()
+void DbSafetyTest::olderFileBroughtUp_data()
 {
+    QTest::addColumn<int>("version");
+    QTest::newRow("first version") << 1;
+    QTest::newRow("shop tables, no version") << 0; // from before versions were recorded
+}
+
+void DbSafetyTest::olderFileBroughtUp()
+{
+    QFETCH(int, version);
     QTemporaryDir dir;
     const QString path = dir.filePath("saldate.db");
-    {
-        RawConnection raw(path);
-        for (const QString &statement : splitSqlScript(schemaSql()))
-            QVERIFY(raw.run(statement));
-        QVERIFY(raw.run("insert into saler_name(s_name) values('张敏')"));
-        QVERIFY(raw.run("PRAGMA user_version=0")); // a file from before versions were recorded
-    }
+    makeFirstVersionFile(path, version);
     Database db(path);
     QCOMPARE(db.userVersion(), currentSchemaVersion());
     QCOMPARE(db.scalar("select s_name from saler_name").toString(), QStringLiteral("张敏"));
+    QCOMPARE(db.scalar("select s_amount from saled_info where ck_no='20261212090000'").toDouble(), 2.0);
     QCOMPARE(db.scalar("select count(*) from class_info where c_id=0").toInt(), 1);
+    QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
 }
 
 void DbSafetyTest::migrationsBringAnOlderFileUp()
@@ -204,14 +222,13 @@ void DbSafetyTest::migrationsBringAnOlderFileUp()
     {
         Database db(path);
         db.execute("insert into saler_name(s_name) values('张敏')");
-        QCOMPARE(db.userVersion(), 1);
     }
     const QList<Migration> steps = testMigrations(false);
     DatabaseSetup setup;
     setup.migrations = &steps;
     for (int open = 0; open < 2; ++open) { // the second open finds nothing left to do
         Database db(path, setup);
-        QCOMPARE(db.userVersion(), 3);
+        QCOMPARE(db.userVersion(), currentSchemaVersion() + 2);
         QCOMPARE(db.scalar("select count(*) from goods_info").toInt(), 10);
         QCOMPARE(db.scalar("select count(*) from notes").toInt(), 1);
         db.execute("update saler_name set phone='1390000'");
@@ -240,7 +257,7 @@ void DbSafetyTest::failedMigrationChangesNothing()
     QVERIFY(log.has("no_such_table"));
     QVERIFY(fileBytes(path) == before);
     Database db(path);
-    QCOMPARE(db.userVersion(), 1);
+    QCOMPARE(db.userVersion(), currentSchemaVersion());
     QVERIFY(!db.scalar("select 1 from sqlite_master where name='notes'").isValid());
 }
 

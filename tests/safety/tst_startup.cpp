@@ -79,7 +79,7 @@ void StartupTest::startupCase()
     case Case::NewerVersion: {
         makeShopFile(file, 10);
         Database db(file);
-        db.execute("PRAGMA user_version=9");
+        db.execute(QStringLiteral("PRAGMA user_version=%1").arg(currentSchemaVersion() + 1));
         break;
     }
     case Case::DamagedNoBackup:
