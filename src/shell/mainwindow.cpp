@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "checkoutpanel.h"
+#include "receiptprinting.h"
 #include "salespanel.h"
 
 #include <QApplication>
@@ -117,6 +118,10 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     connect(p1, &SalesPanel::checkoutOpening, this, &MainWindow::showCheckout);
     connect(p6, &CheckoutPanel::closing, this, &MainWindow::leaveCheckout);
 
+    // The receipt of a settled bill prints once the bill is committed.
+    m_receipts = new ReceiptPrinting(m_shell, this);
+    connect(this, &MainWindow::billSettled, m_receipts, &ReceiptPrinting::afterCheckout);
+
     QImageReader banner(m_shell.programFolder + QStringLiteral("skin/b3.jpg"));
     const QImage image = banner.read();
     if (image.isNull())
@@ -153,6 +158,8 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::FormShow()
 {
     runHandler(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
+    if (m_shell.options.print_null)
+        m_receipts->dryRun();
     mp1Click();
     Timer1Timer();
     Timer1->start();

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class ReceiptPrinting;
 class SalesPanel;
 
 class MainWindow : public QWidget {
@@ -39,6 +40,12 @@ public:
     CheckoutPanel *checkoutPanel() const { return p6; }
     // The modal window opened last by mp4 or mp6, while it is open.
     QWidget *openWindow() const;
+    // The receipt: after a checkout, reprint, preview and archive.
+    ReceiptPrinting *receiptPrinting() const { return m_receipts; }
+
+signals:
+    // A bill was settled and committed; emitted before the next bill starts.
+    void billSettled(const QString &billNumber);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -52,6 +59,7 @@ private:
     QWidget *openModalWindow(const QString &caption);
 
     Shell &m_shell;
+    ReceiptPrinting *m_receipts = nullptr;
     bool m_shown = false;
     QPointer<QWidget> m_openWindow;
 
