@@ -37,6 +37,7 @@ public:
 
         ReceiptLayout layout;
         layout.name = root.value(QStringLiteral("name")).toString();
+        layout.source = m_source;
         m_font = root.value(QStringLiteral("font")).toString(QStringLiteral("宋体"));
         readPage(root.value(QStringLiteral("page")).toObject(), layout.page);
 
@@ -211,7 +212,7 @@ void ReceiptLayout::setText(const QString &name, const QString &text)
 {
     LayoutElement *e = element(name);
     if (!e || e->kind != ElementKind::Label)
-        throw LayoutError(QStringLiteral("帐单格式 %1 中没有标签 %2").arg(this->name, name));
+        throw LayoutError(QStringLiteral("帐单格式文件 %1 中没有标签 %2").arg(source, name));
     e->text = text;
 }
 

@@ -75,6 +75,7 @@ public:
     static ReceiptLayout parse(const QByteArray &content, const QString &source);
 
     QString name;               // the layout's own title
+    QString source;             // the file it came from
     PageSetup page;
     LayoutBand header{BandKind::Header, 0, {}};
     LayoutBand detail{BandKind::Detail, 0, {}};

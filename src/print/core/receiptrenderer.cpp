@@ -1,5 +1,8 @@
 #include "receiptrenderer.h"
 
+#include "pdftext.h"
+
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -87,6 +90,10 @@ QFont receiptFont(const LayoutElement &element)
     font.setBold(element.bold);
     // The same shapes on paper, in the PDF and in the preview.
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Chinese and Latin need no shaping; without it every glyph is the
+    // font's own for its character, so a PDF's text reads back as printed
+    // (contextual digit forms after a letter had no character to map to).
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -245,13 +252,20 @@ void ReceiptRenderer::paint(QPagedPaintDevice &device, Paging paging) const
 
 void ReceiptRenderer::writePdf(QIODevice &out) const
 {
-    QPdfWriter writer(&out);
-    writer.setResolution(600);
-    writer.setTitle(m_layout.page.documentName);
-    writer.setCreator(QStringLiteral("shoppos"));
-    writer.setPageLayout(QPageLayout(QPageSize(pageSize(), QPageSize::Millimeter, QStringLiteral("Custom")),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    paint(writer);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(600);
+        writer.setTitle(m_layout.page.documentName);
+        writer.setCreator(QStringLiteral("shoppos"));
+        writer.setPageLayout(QPageLayout(QPageSize(pageSize(), QPageSize::Millimeter, QStringLiteral("Custom")),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        paint(writer);
+    }
+    const QByteArray mended = mendCjkCharacterMaps(pdf.data());
+    if (out.write(mended) != mended.size())
+        throw PrintError(QStringLiteral("PDF 没有写完:") + out.errorString());
 }
 
 QImage ReceiptRenderer::renderImage(double dotsPerMm, Paging paging) const

@@ -1,5 +1,6 @@
 #include "receiptprinting.h"
 
+#include "pdftext.h"
 #include "rawprinter.h"
 
 #include <QImage>
@@ -30,6 +31,15 @@ QPageLayout receiptPageLayout(const PreparedReceipt &receipt)
     const PageSetup &page = receipt.layout.page;
     return QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter, QStringLiteral("Custom")),
                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Draws the receipt on a printer; a printer that writes a PDF file (print
+// to file) gets a file whose text reads back as printed.
+void paintOnPrinter(const ReceiptRenderer &renderer, QPrinter &printer)
+{
+    renderer.paint(printer);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        mendCjkCharacterMapsInFile(printer.outputFileName());
 }
 
 std::unique_ptr<QPrinter> systemDefaultPrinter()
@@ -206,7 +216,7 @@ void ReceiptPrinting::reprint(const QString &billNumber)
         m_dialogPrinter->setFullPage(true);
         m_dialogPrinter->setPageLayout(receiptPageLayout(receipt));
         try {
-            receipt.renderer().paint(*m_dialogPrinter);
+            paintOnPrinter(receipt.renderer(), *m_dialogPrinter);
         } catch (const std::exception &e) {
             m_shell.prompter.message(reprintFailure(what(e)));
         }
@@ -291,7 +301,7 @@ void ReceiptPrinting::printOnSystemPrinter(const PreparedReceipt &receipt, int c
     if (!printer)
         throw PrintError(QStringLiteral("系统没有设置默认打印机"));
     setUpPrinter(*printer, receipt, copies);
-    receipt.renderer().paint(*printer);
+    paintOnPrinter(receipt.renderer(), *printer);
 }
 
 void ReceiptPrinting::sendToThermalPrinter(const PreparedReceipt &receipt, const PrintSettings &settings,
