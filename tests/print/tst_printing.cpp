@@ -61,6 +61,19 @@ struct Till {
         shop.settle(spec);
     }
 
+    // What the main window does when a bill is settled (or changed by a
+    // return), then the pending boxes, which come once the handler is done.
+    void afterCheckout(const QString &bill)
+    {
+        printing->afterCheckout(bill);
+        QCoreApplication::processEvents();
+    }
+    void archive(const QString &bill)
+    {
+        printing->archive(bill);
+        QCoreApplication::processEvents();
+    }
+
     QString archived() const { return shop.folder() + kArchive; }
     QString printedText() const { return pdfText(log.file); }
 
@@ -112,7 +125,7 @@ void TestPrinting::initTestCase()
 void TestPrinting::afterCheckoutPrintsCopiesAndKeepsThePdf()
 {
     Till till("[config]\nprint_ticket=1\npage_copies=3\n");
-    till.printing->afterCheckout(kBill);
+    till.afterCheckout(kBill);
     QCOMPARE(till.shop.prompter.shown.size(), size_t(0));
     QCOMPARE(till.log.made, 1);
     QCOMPARE(till.log.copies, 3);
@@ -130,7 +143,7 @@ void TestPrinting::afterCheckoutPrintsCopiesAndKeepsThePdf()
 void TestPrinting::afterCheckoutWithoutPrintTicketOnlyKeepsThePdf()
 {
     Till till;
-    till.printing->afterCheckout(kBill);
+    till.afterCheckout(kBill);
     QCOMPARE(till.log.made, 0);
     QVERIFY(!QFileInfo::exists(till.log.file));
     QVERIFY(QFileInfo::exists(till.archived()));
@@ -142,6 +155,10 @@ void TestPrinting::noPrinterIsReportedAndTheSaleStays()
     Till till("[config]\nprint_ticket=1\n");
     till.printerInstalled = false;
     till.printing->afterCheckout(kBill);
+    // The till moves on to the next bill before the box comes up.
+    QVERIFY(till.shop.prompter.shown.empty());
+    QVERIFY(QFileInfo::exists(till.archived()));
+    QCoreApplication::processEvents();
     QCOMPARE(till.shop.prompter.texts(QStringLiteral("message")),
              QStringList({ReceiptPrinting::notPrintedText(kBill, QStringLiteral("系统没有设置默认打印机"))}));
     QVERIFY(till.shop.billSettled(kBill));
@@ -151,10 +168,10 @@ void TestPrinting::noPrinterIsReportedAndTheSaleStays()
 void TestPrinting::archiveSwitchedOff()
 {
     Till till("[config]\nprint_ticket=1\nreceipt_archive=0\n");
-    till.printing->afterCheckout(kBill);
+    till.afterCheckout(kBill);
     QCOMPARE(till.log.made, 1);
     QVERIFY(!QFileInfo::exists(till.shop.folder() + QStringLiteral("receipts")));
-    till.printing->archive(kBill);
+    till.archive(kBill);
     QVERIFY(!QFileInfo::exists(till.shop.folder() + QStringLiteral("receipts")));
     QVERIFY(till.shop.prompter.shown.empty());
 }
@@ -182,7 +199,7 @@ void TestPrinting::unwritableArchiveIsReportedAndTheSaleStays()
         QFile blocker(folder + QStringLiteral("receipts"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
-    till.printing->afterCheckout(kBill);
+    till.afterCheckout(kBill);
     if (readOnlyFolder)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -224,10 +241,10 @@ void TestPrinting::archivePathFollowsTheCheckoutMonth()
 void TestPrinting::archiveIsRewrittenAfterAReturn()
 {
     Till till;
-    till.printing->afterCheckout(kBill);
+    till.afterCheckout(kBill);
     QVERIFY(!pdfText(till.archived()).contains(QStringLiteral("-36")));
     till.shop.addReturn(kBill, QStringLiteral("羊毛袜"), 2, 36, QStringLiteral("2026-12-14 09:00:00"));
-    till.printing->archive(kBill);
+    till.archive(kBill);
     const QString kept = pdfText(till.archived());
     QVERIFY(kept.contains(QStringLiteral("-36")));
     QVERIFY(kept.contains(QStringLiteral("-2")));
@@ -303,7 +320,7 @@ void TestPrinting::reprintCaptionsDoNotCarryOverToTheNextReceipt()
     QVERIFY(till.printedText().contains(QStringLiteral("折前合计:")));
 
     QFile::remove(till.log.file);
-    till.printing->afterCheckout(kBill);
+    till.afterCheckout(kBill);
     const QString next = till.printedText();
     QVERIFY(next.contains(QStringLiteral("销售时间:")));
     QVERIFY(next.contains(QStringLiteral("小计")));
@@ -318,7 +335,7 @@ void TestPrinting::missingLayoutShowsTheLoadErrorAndPrintsNothing()
     const QString layout = till.shop.folder() + QStringLiteral("rtf/sale_report.rtf");
     QVERIFY(QFile::remove(layout));
 
-    till.printing->afterCheckout(kBill);
+    till.afterCheckout(kBill);
     QStringList errors = till.shop.prompter.texts(QStringLiteral("error"));
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(layout), qPrintable(errors.first()));
@@ -340,7 +357,7 @@ void TestPrinting::specificationLayoutPrintsArticleColourAndSize()
     Till till("[config]\nprint_ticket=1\nreport_type=1\n");
     // Only the layout with specification is there: the option must pick it.
     QVERIFY(QFile::remove(till.shop.folder() + QStringLiteral("rtf/sale_report.rtf")));
-    till.printing->afterCheckout(kBill);
+    till.afterCheckout(kBill);
     QVERIFY(till.shop.prompter.shown.empty());
     const QString printed = till.printedText();
     for (const char *expected : {"货号:", "A1001", "白", "纯棉衬衫"})

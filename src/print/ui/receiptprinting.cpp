@@ -10,6 +10,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -99,6 +101,20 @@ QString ReceiptPrinting::notArchivedText(const QString &billNumber, const QStrin
     return QStringLiteral("帐单 %1 的小票存档没有写入:%2").arg(billNumber, why);
 }
 
+void ReceiptPrinting::tell(Box box, const QString &text)
+{
+    auto show = [this, box, text] {
+        if (box == Box::Error)
+            m_shell.prompter.error(text);
+        else
+            m_shell.prompter.message(text);
+    };
+    if (m_afterSale)
+        QTimer::singleShot(0, this, show);
+    else
+        show();
+}
+
 PrintSettings ReceiptPrinting::settings() const
 {
     return PrintSettings::load(IniFile(m_shell.iniPath()));
@@ -117,15 +133,16 @@ std::optional<PreparedReceipt> ReceiptPrinting::prepare(const QString &billNumbe
         }
         return prepareReceipt(m_shell, std::move(*bill), filling);
     } catch (const LayoutError &e) {
-        m_shell.prompter.error(what(e));
+        tell(Box::Error, what(e));
     } catch (const std::exception &e) {
-        m_shell.prompter.message(failure(what(e)));
+        tell(Box::Message, failure(what(e)));
     }
     return std::nullopt;
 }
 
 void ReceiptPrinting::afterCheckout(const QString &billNumber)
 {
+    const QScopedValueRollback<bool> afterSale(m_afterSale, true);
     const PrintSettings s = settings();
     const bool print = m_shell.options.print_ticket;
     if (!print && !s.archive)
@@ -137,7 +154,7 @@ void ReceiptPrinting::afterCheckout(const QString &billNumber)
     const std::optional<PreparedReceipt> receipt = prepare(billNumber, ReceiptFilling::AfterCheckout, failure, &missing);
     if (!receipt) {
         if (missing)
-            m_shell.prompter.message(failure(QStringLiteral("找不到这张帐单的结帐记录")));
+            tell(Box::Message, failure(QStringLiteral("找不到这张帐单的结帐记录")));
         return;
     }
     if (print) {
@@ -146,7 +163,7 @@ void ReceiptPrinting::afterCheckout(const QString &billNumber)
             try {
                 printOnSystemPrinter(*receipt, copies);
             } catch (const std::exception &e) {
-                m_shell.prompter.message(notPrintedText(billNumber, what(e)));
+                tell(Box::Message, notPrintedText(billNumber, what(e)));
             }
         } else {
             EscPosJob job;
@@ -168,12 +185,12 @@ void ReceiptPrinting::reprint(const QString &billNumber)
         try {
             bill = readReceiptBill(m_shell.db, billNumber);
         } catch (const std::exception &e) {
-            m_shell.prompter.error(what(e));
+            tell(Box::Error, what(e));
             return;
         }
     }
     if (!bill) {
-        m_shell.prompter.message(kNoRecord);
+        tell(Box::Message, kNoRecord);
         return;
     }
     if (!m_shell.options.print_ticket)
@@ -186,7 +203,7 @@ void ReceiptPrinting::reprint(const QString &billNumber)
     try {
         prepared = prepareReceipt(m_shell, std::move(*bill), ReceiptFilling::Reprint);
     } catch (const std::exception &e) {
-        m_shell.prompter.error(what(e));
+        tell(Box::Error, what(e));
         return;
     }
     const PreparedReceipt receipt = std::move(*prepared);
@@ -218,7 +235,7 @@ void ReceiptPrinting::reprint(const QString &billNumber)
         try {
             paintOnPrinter(receipt.renderer(), *m_dialogPrinter);
         } catch (const std::exception &e) {
-            m_shell.prompter.message(reprintFailure(what(e)));
+            tell(Box::Message, reprintFailure(what(e)));
         }
     });
     dialog->open();
@@ -231,7 +248,7 @@ void ReceiptPrinting::preview(const QString &billNumber)
     if (!missing)
         receipt = prepare(billNumber, ReceiptFilling::Reprint, reprintFailure, &missing);
     if (missing)
-        m_shell.prompter.message(kNoRecord);
+        tell(Box::Message, kNoRecord);
     if (!receipt)
         return;
 
@@ -245,7 +262,7 @@ void ReceiptPrinting::preview(const QString &billNumber)
         try {
             renderer.paint(*printer);
         } catch (const std::exception &e) {
-            m_shell.prompter.message(reprintFailure(what(e)));
+            tell(Box::Message, reprintFailure(what(e)));
         }
     });
     dialog->open();
@@ -253,6 +270,7 @@ void ReceiptPrinting::preview(const QString &billNumber)
 
 void ReceiptPrinting::archive(const QString &billNumber)
 {
+    const QScopedValueRollback<bool> afterSale(m_afterSale, true);
     if (!settings().archive)
         return;
     const auto failure = [billNumber](const QString &why) { return notArchivedText(billNumber, why); };
@@ -284,9 +302,9 @@ void ReceiptPrinting::testPrint()
     if (!raw) {
         try {
             printOnSystemPrinter(receipt, 1);
-            m_shell.prompter.message(QStringLiteral("测试打印已发送到系统打印机"));
+            tell(Box::Message, QStringLiteral("测试打印已发送到系统打印机"));
         } catch (const std::exception &e) {
-            m_shell.prompter.message(failure(what(e)));
+            tell(Box::Message, failure(what(e)));
         }
         return;
     }
@@ -312,7 +330,7 @@ void ReceiptPrinting::sendToThermalPrinter(const PreparedReceipt &receipt, const
     QString why;
     const std::optional<PrinterDevice> device = PrinterDevice::parse(settings.device, &why);
     if (!device) {
-        m_shell.prompter.message(failure(why));
+        tell(Box::Message, failure(why));
         emit rawJobFinished(why);
         return;
     }
@@ -324,9 +342,9 @@ void ReceiptPrinting::sendToThermalPrinter(const PreparedReceipt &receipt, const
         [this, raw, failure, success](const QString &error) {
             raw->deleteLater();
             if (!error.isEmpty())
-                m_shell.prompter.message(failure(error));
+                tell(Box::Message, failure(error));
             else if (!success.isEmpty())
-                m_shell.prompter.message(success);
+                tell(Box::Message, success);
             emit rawJobFinished(error);
         },
         Qt::QueuedConnection);
@@ -340,6 +358,6 @@ void ReceiptPrinting::writeArchive(const PreparedReceipt &receipt)
         writeReceiptPdf(receipt.renderer(),
                         receiptArchivePath(m_shell.programFolder, bill, receipt.bill.checkoutTime));
     } catch (const std::exception &e) {
-        m_shell.prompter.message(notArchivedText(bill, what(e)));
+        tell(Box::Message, notArchivedText(bill, what(e)));
     }
 }

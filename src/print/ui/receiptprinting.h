@@ -43,7 +43,8 @@ public:
 public slots:
     // The bill was just settled: prints its receipt when print_ticket is on
     // (no dialog, main.ini margins and page_copies copies, the cash drawer
-    // when the printer section asks for it), then keeps its PDF.
+    // when the printer section asks for it), then keeps its PDF. Failures
+    // are shown once the checkout has finished.
     void afterCheckout(const QString &billNumber);
     // The reprint of a settled bill: asks, loads the layout afresh, fills it
     // with the reprint's captions and values and prints through the print
@@ -82,10 +83,16 @@ private:
                                            bool *missing = nullptr);
     PrintSettings settings() const;
 
+    enum class Box { Message, Error };
+    // Shows a box now; after a sale or a return, once the handler that
+    // settled it has finished (the till moves on to the next bill first).
+    void tell(Box box, const QString &text);
+
     Shell &m_shell;
     QPointer<QWidget> m_window;
     PrinterFactory m_printerFactory;
     int m_rawTimeout = 5000;
+    bool m_afterSale = false;
     std::unique_ptr<QPrinter> m_dialogPrinter;
     QPointer<QPrintDialog> m_printDialog;
 };
