@@ -80,6 +80,7 @@ private slots:
     void reprintValues();
     void memberAndWalkInGreeting_data();
     void memberAndWalkInGreeting();
+    void shopTextsComeFromMainIni();
     void detailFieldsPrintPlainDecimals();
     void returnedBillPrintsTheReturnLineFirst();
     void afterCheckoutKeepsCaptionsAndShowsTheBillTotal_data();
@@ -295,6 +296,19 @@ void TestReceipt::memberAndWalkInGreeting()
         const QVector<PlacedPage> pages = placed(shop, spec.number, filling);
         QTEST(textOf(pages, QStringLiteral("ppLabel23")), "card");
         QTEST(textOf(pages, QStringLiteral("ppLabel13")), "greeting");
+    }
+}
+
+void TestReceipt::shopTextsComeFromMainIni()
+{
+    ReceiptShop shop("[shop]\ntitle=绿岸服饰\naddress=新华路12号\nphone=0571-88886666\n");
+    shop.settle(bill(90, 0.9, 100, 10, {{QStringLiteral("衬衫"), 1, 100}}));
+    for (ReceiptFilling filling : {ReceiptFilling::Reprint, ReceiptFilling::AfterCheckout}) {
+        const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), filling);
+        QCOMPARE(textOf(pages, QStringLiteral("ppLabel1")), QStringLiteral("绿岸服饰"));
+        QCOMPARE(textOf(pages, QStringLiteral("ppLabel16")), QStringLiteral("新华路12号"));
+        QCOMPARE(textOf(pages, QStringLiteral("ppLabel17")), QStringLiteral("0571-88886666"));
+        QCOMPARE(textOf(pages, QStringLiteral("ppLabel14")), QStringLiteral("地址:"));
     }
 }
 
