@@ -50,32 +50,39 @@ QString ruleFor(const LayoutElement &line, int columns)
     return rule;
 }
 
-// Sets the row's items into printed lines: each at its wanted column, after
-// the previous one with a blank between; an item that no longer fits starts
-// a new line at its wanted column, and what is wider than the paper is cut.
+// Sets the row's items into printed lines. Each item wants its column; an
+// item that would run into the next one moves left first (so amounts keep
+// their right edges and the captions before them give way), then anything
+// still overlapping moves right, a blank apart. What no longer fits starts a
+// new line at its wanted column; what is wider than the paper is cut.
 void setRow(QVector<RowItem> items, int columns, bool doubleSize, QVector<TextLine> &out)
 {
     std::stable_sort(items.begin(), items.end(), [](const RowItem &a, const RowItem &b) { return a.wanted < b.wanted; });
+    const int n = int(items.size());
+    QVector<int> start(n), width(n);
+    for (int i = 0; i < n; ++i) {
+        if (escpos::columnsOf(items[i].text) > columns)
+            items[i].text = escpos::cutToColumns(items[i].text, columns);
+        width[i] = escpos::columnsOf(items[i].text);
+        start[i] = std::clamp(items[i].wanted, 0, columns - width[i]);
+    }
+    for (int i = n - 2; i >= 0; --i)
+        start[i] = std::max(0, std::min(start[i], start[i + 1] - 1 - width[i]));
+    for (int i = 1; i < n; ++i)
+        start[i] = std::max(start[i], start[i - 1] + width[i - 1] + 1);
+
     TextLine line;
     line.doubleSize = doubleSize;
     int cursor = 0;
-    for (RowItem &item : items) {
-        int width = escpos::columnsOf(item.text);
-        int start = std::max(item.wanted, 0);
-        if (cursor > 0)
-            start = std::max(start, cursor + 1);
-        if (start + width > columns && cursor > 0) {
+    for (int i = 0; i < n; ++i) {
+        int at = std::max(start[i], cursor);
+        if (at + width[i] > columns && !line.pieces.isEmpty()) {
             out.append(line);
             line.pieces.clear();
-            cursor = 0;
-            start = std::clamp(item.wanted, 0, std::max(0, columns - width));
+            at = std::clamp(items[i].wanted, 0, columns - width[i]);
         }
-        if (start + width > columns) {
-            item.text = escpos::cutToColumns(item.text, columns - start);
-            width = escpos::columnsOf(item.text);
-        }
-        line.pieces.append({start, item.text, item.bold});
-        cursor = start + width;
+        line.pieces.append({at, items[i].text, items[i].bold});
+        cursor = at + width[i] + 1;
     }
     if (!line.pieces.isEmpty())
         out.append(line);

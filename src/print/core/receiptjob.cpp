@@ -72,15 +72,16 @@ PreparedReceipt testReceipt(const Shell &shell, const QString &printerText, cons
     auto &band = layout.header.elements;
     band.append(testLabel(QStringLiteral("ppLabel1"), shell.shopTitle, 16, true, TextAlign::Centre, {0, 1.0, width, 6.4}));
     band.append(testLabel(QStringLiteral("title"), QStringLiteral("测试打印"), 12, true, TextAlign::Centre, {0, 8.2, width, 4.8}));
-    band.append(testLabel(QStringLiteral("printer"), QStringLiteral("打印机:") + printerText, 8, false, TextAlign::Left, {0.8, 14.3, 40, 3.2}));
-    band.append(testLabel(QStringLiteral("mode"), QStringLiteral("打印模式:") + modeText, 8, false, TextAlign::Left, {0.8, 18.3, 40, 3.2}));
-    band.append(testLabel(QStringLiteral("time"), QStringLiteral("时间:") + now, 8, false, TextAlign::Left, {0.8, 22.3, 40, 3.2}));
+    band.append(testLabel(QStringLiteral("printer"), QStringLiteral("打印机:"), 8, false, TextAlign::Left, {0.8, 14.3, 12, 3.2}));
+    band.append(testLabel(QStringLiteral("device"), printerText, 8, false, TextAlign::Left, {0.8, 18.0, 40, 3.2}));
+    band.append(testLabel(QStringLiteral("mode"), QStringLiteral("打印模式:") + modeText, 8, false, TextAlign::Left, {0.8, 21.7, 40, 3.2}));
+    band.append(testLabel(QStringLiteral("time"), QStringLiteral("时间:") + now, 8, false, TextAlign::Left, {0.8, 25.4, 40, 3.2}));
     LayoutElement rule;
     rule.name = QStringLiteral("rule");
     rule.kind = ElementKind::Line;
-    rule.box = QRectF(0.265, 26.5, width - 0.53, 2.381);
+    rule.box = QRectF(0.265, 29.6, width - 0.53, 2.381);
     band.append(rule);
-    band.append(testLabel(QStringLiteral("thanks"), QStringLiteral("谢谢惠顾"), 12, true, TextAlign::Centre, {0, 28.0, width, 4.8}));
-    layout.header.height = 34.0;
+    band.append(testLabel(QStringLiteral("thanks"), QStringLiteral("谢谢惠顾"), 12, true, TextAlign::Centre, {0, 31.1, width, 4.8}));
+    layout.header.height = 37.0;
     return {ReceiptBill{}, layout, layout.page.margins};
 }
