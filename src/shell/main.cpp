@@ -5,7 +5,9 @@
 #include "mainwindow.h"
 #include "options.h"
 #include "dialogprompter.h"
+#include "qttranslation.h"
 #include "shell.h"
+#include "shopstyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +17,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installQtChinese(app);
+    QApplication::setStyle(new ShopStyle); // owned by the application
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(13);
     QApplication::setFont(font);

@@ -138,6 +138,11 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
         d->showCurrentRow(d->set->currentRow());
 }
 
+void DataGrid::setCellLook(CellLookHook hook)
+{
+    d->model->setCellLook(std::move(hook));
+}
+
 QList<GridColumn> DataGrid::columns() const
 {
     return d->model->columns();

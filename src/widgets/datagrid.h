@@ -5,7 +5,10 @@
 // a footer row of sums, sort markers on title clicks and a find dialog.
 // Its selected row is the record set's current row, both ways.
 
+#include <QColor>
+#include <QIcon>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <QPair>
 #include <QRect>
@@ -30,6 +33,16 @@ struct GridColumn {
     QString footerFormat;          // number pattern of the footer value; empty: plain number text
 };
 
+// How a cell looks besides its text; a member left empty leaves that part
+// as the grid draws it.
+struct CellLook {
+    QColor foreground;
+    QColor background;
+    QIcon picture;                 // drawn at the cell's left edge
+};
+// Asked for each cell shown, with the record set row and the grid column.
+using CellLookHook = std::function<void(int row, int column, CellLook &look)>;
+
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +60,9 @@ public:
     void setTitleHeight(int pixels);
     void setRowNumbersVisible(bool visible);
     void setFooterVisible(bool visible);
+    // Colours and pictures of cells by their row's data (greyed rows, state
+    // pictures, tinted columns).
+    void setCellLook(CellLookHook hook);
     // Title clicks sort the record set on the clicked column, toggling order,
     // with a sort marker on the title.
     void setSortingEnabled(bool enabled);

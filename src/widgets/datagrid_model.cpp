@@ -50,6 +50,21 @@ void GridModel::setSource(RecordSet *set)
     endResetModel();
 }
 
+void GridModel::setCellLook(CellLookHook hook)
+{
+    m_look = std::move(hook);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+CellLook GridModel::look(const QModelIndex &index) const
+{
+    CellLook result;
+    if (m_look)
+        m_look(index.row(), index.column(), result);
+    return result;
+}
+
 void GridModel::mapFields()
 {
     m_sourceColumns.clear();
@@ -167,6 +182,18 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return value(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(cellAlignment(m_columns.at(index.column())));
+    case Qt::ForegroundRole:
+        if (const QColor c = look(index).foreground; c.isValid())
+            return c;
+        return {};
+    case Qt::BackgroundRole:
+        if (const QColor c = look(index).background; c.isValid())
+            return c;
+        return {};
+    case Qt::DecorationRole:
+        if (const QIcon picture = look(index).picture; !picture.isNull())
+            return picture;
+        return {};
     default:
         return {};
     }

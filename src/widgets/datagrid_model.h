@@ -26,6 +26,7 @@ public:
     const QList<GridColumn> &columns() const { return m_columns; }
 
     void setSource(RecordSet *set);
+    void setCellLook(CellLookHook hook);
     RecordSet *source() const { return m_source; }
 
     // The shown text of a cell; empty outside the rows or for a missing field.
@@ -48,7 +49,10 @@ private:
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void sourceDestroyed();
 
+    CellLook look(const QModelIndex &index) const;
+
     QPointer<RecordSet> m_source;
+    CellLookHook m_look;
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns; // record set column of each grid column, -1 when missing
     // Persistent indexes of this model and the source rows they stood on,

@@ -9,12 +9,6 @@
 
 ReceiptShop::ReceiptShop(const QByteArray &ini)
 {
-    QDir().mkpath(folder() + QStringLiteral("rtf"));
-    for (const char *name : {"sale_report.rtf", "sale_report1.rtf"}) {
-        const QString from = QStringLiteral(SHOPPOS_RESOURCES_DIR "/rtf/") + QLatin1String(name);
-        if (!QFile::copy(from, folder() + QStringLiteral("rtf/") + QLatin1String(name)))
-            qFatal("cannot copy the layout %s", name);
-    }
     shop.writeIni(ini);
     shell = std::make_unique<Shell>(shop.db(), clock, prompter,
                                     Options::load(IniFile(folder() + QStringLiteral("main.ini"))), folder());

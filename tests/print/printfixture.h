@@ -35,7 +35,7 @@ struct SettledBillSpec {
 
 class ReceiptShop {
 public:
-    // A fresh folder with rtf/ copied from the shipped layouts and main.ini
+    // A fresh program folder (with the shipped layouts) and main.ini
     // holding `ini`.
     explicit ReceiptShop(const QByteArray &ini = {});
 

@@ -2,6 +2,7 @@
 // reprint with its question and print dialog, the preview, the PDF archive,
 // the start-up run, and every failure reported without touching the sale.
 
+#include "counterfixture.h"
 #include "mainwindow.h"
 #include "printfixture.h"
 #include "receiptprinting.h"
@@ -114,6 +115,7 @@ private slots:
     void previewShowsTheReceipt();
     void startUpRunShowsAndWritesNothing();
     void mainWindowPrintsWhenABillIsSettled();
+    void billSettledAtTheCounterKeepsItsReceipt();
 };
 
 void TestPrinting::initTestCase()
@@ -399,6 +401,34 @@ void TestPrinting::mainWindowPrintsWhenABillIsSettled()
     QVERIFY(window.receiptPrinting());
     emit window.billSettled(kBill);
     QVERIFY(QFileInfo::exists(till.archived()));
+}
+
+void TestPrinting::billSettledAtTheCounterKeepsItsReceipt()
+{
+    Options options;
+    options.print_ticket = true;
+    Counter c(options);
+    c.start();
+    c.sell(QStringLiteral("6900000000042"), QStringLiteral("2"), QStringLiteral("25")); // 袜子
+    const QString bill = c.bill();
+    QTest::mouseClick(c.sales().sp3, Qt::LeftButton);
+    Counter::type(QStringLiteral("0.9"));
+    Counter::press(Qt::Key_Return);
+    Counter::press(Qt::Key_Return);
+    Counter::type(QStringLiteral("50"));
+    c.prompter.answer(true);
+    Counter::press(Qt::Key_Return);
+
+    // No printer here: said once the till is on its next bill.
+    QTRY_COMPARE(c.prompter.texts(QStringLiteral("message")),
+                 QStringList({ReceiptPrinting::notPrintedText(bill, QStringLiteral("系统没有设置默认打印机"))}));
+    QVERIFY(c.bill() != bill);
+    QCOMPARE(c.db().scalar(QStringLiteral("select count(*) from checkout_info where ck_no=? and is_ok=1"), {bill}).toInt(), 1);
+    const QString kept = c.shop.folder() + QStringLiteral("receipts/2026-12/") + bill + QStringLiteral(".pdf");
+    QVERIFY(QFileInfo::exists(kept));
+    const QString text = pdfText(kept);
+    for (const char *expected : {"袜子", "45元", "50元", "5元", "50.0元", "销售时间:"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 }
 
 QTEST_MAIN(TestPrinting)

@@ -51,7 +51,8 @@ public:
     std::deque<QString> inputs;
 };
 
-// A fresh program folder holding a new saldate.db.
+// A fresh program folder holding a new saldate.db and the receipt layouts
+// (rtf/).
 class TestShop {
 public:
     TestShop();

@@ -461,9 +461,9 @@ private:
                 firstDay = latestDay.addDays(1);
         }
 
-        // One year of opening hours shared out evenly; each bill falls at a
+        // The years of opening hours shared out evenly; each bill falls at a
         // random second of its own slot, so times and numbers never repeat.
-        const qint64 slot = std::max<qint64>(1, qint64(365) * kOpenSecondsPerDay / billCount);
+        const qint64 slot = std::max<qint64>(1, qint64(365) * m_options.years * kOpenSecondsPerDay / billCount);
         const QTime opening(9, 0);
         const QString settled = QStringLiteral("结帐完成");
         BulkInsert insertLine(m_db, QStringLiteral("insert into saled_info (ck_no, g_id, s_amount, s_price, s_rate, "
@@ -537,6 +537,8 @@ void checkOptions(const Options &options)
 {
     if (options.goods < 0 || options.bills < 0)
         throw BadOptions("counts must not be negative");
+    if (options.years < 1)
+        throw BadOptions("the history spans at least one year");
     if (options.bills > 0 && options.goods == 0)
         throw BadOptions("bills are generated only for the large shop (--goods N)");
 }

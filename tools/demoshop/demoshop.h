@@ -17,6 +17,8 @@ struct Options {
     int goods = 0;
     // Settled bills of sales history; only for the large shop.
     int bills = 0;
+    // Years of opening days the sales history is spread over.
+    int years = 1;
     // Add on top of a database that already holds goods instead of refusing.
     // Nothing is deleted or changed: pick-list rows that exist are reused,
     // barcodes, card numbers and bill numbers continue after the highest ones.

@@ -1,7 +1,7 @@
 // shoppos-demoshop: fills the database of a program folder with a demo shop.
 //
 //   shoppos-demoshop <program folder>                     the small demo shop
-//   shoppos-demoshop <program folder> --goods N [--bills M]
+//   shoppos-demoshop <program folder> --goods N [--bills M [--years Y]]
 //                                                         a large generated shop
 //   --force  add on top of a database that already holds goods
 //
@@ -47,21 +47,26 @@ int main(int argc, char *argv[])
                       QStringLiteral("N")});
     parser.addOption({QStringLiteral("bills"), QStringLiteral("With --goods: add <M> settled bills of history."),
                       QStringLiteral("M")});
+    parser.addOption({QStringLiteral("years"), QStringLiteral("With --bills: spread the history over <Y> years (default 1)."),
+                      QStringLiteral("Y")});
     parser.addOption({QStringLiteral("force"), QStringLiteral("Add on top of a database that already holds goods.")});
     parser.process(app);
 
     const QStringList positional = parser.positionalArguments();
     const std::optional<int> goods = countOption(parser, QStringLiteral("goods"));
     const std::optional<int> bills = countOption(parser, QStringLiteral("bills"));
-    if (positional.size() != 1 || !goods || !bills) {
-        err << "usage: shoppos-demoshop <program folder> [--goods N [--bills M]] [--force]\n"
-               "N and M are whole numbers above 0\n";
+    const std::optional<int> years = countOption(parser, QStringLiteral("years"));
+    if (positional.size() != 1 || !goods || !bills || !years) {
+        err << "usage: shoppos-demoshop <program folder> [--goods N [--bills M [--years Y]]] [--force]\n"
+               "N, M and Y are whole numbers above 0\n";
         return 2;
     }
 
     demoshop::Options options;
     options.goods = *goods;
     options.bills = *bills;
+    if (parser.isSet(QStringLiteral("years")))
+        options.years = *years;
     options.force = parser.isSet(QStringLiteral("force"));
     try {
         demoshop::checkOptions(options);

@@ -165,6 +165,7 @@ private slots:
     void refusesFilledDatabase_data();
     void refusesFilledDatabase();
     void sameOptionsSameRows();
+    void historySpansTheYears();
     void rejectsOptions_data();
     void rejectsOptions();
 };
@@ -291,14 +292,33 @@ void TestDemoShop::sameOptionsSameRows()
     }
 }
 
+void TestDemoShop::historySpansTheYears()
+{
+    Shop shop;
+    demoshop::Options fiveYears = options(100, 500);
+    fiveYears.years = 5;
+    demoshop::fillDemoShop(shop.db, fiveYears);
+    const QSqlRecord span = shop.db.firstRow(
+        QStringLiteral("select min(checkout_time), max(checkout_time) from checkout_info"));
+    const QDate first = QDate::fromString(span.value(0).toString().left(10), Qt::ISODate);
+    const QDate last = QDate::fromString(span.value(1).toString().left(10), Qt::ISODate);
+    QVERIFY(first.isValid() && last.isValid());
+    // Spread evenly: the last bill falls in the fifth year, not the first.
+    QVERIFY2(first.daysTo(last) > 4 * 365, qPrintable(span.value(1).toString()));
+    QVERIFY(first.daysTo(last) <= 5 * 365);
+}
+
 void TestDemoShop::rejectsOptions_data()
 {
     QTest::addColumn<int>("goods");
     QTest::addColumn<int>("bills");
 
-    QTest::newRow("negative goods") << -1 << 0;
-    QTest::newRow("negative bills") << 10 << -1;
-    QTest::newRow("bills for the small shop") << 0 << 5;
+    QTest::addColumn<int>("years");
+
+    QTest::newRow("negative goods") << -1 << 0 << 1;
+    QTest::newRow("negative bills") << 10 << -1 << 1;
+    QTest::newRow("bills for the small shop") << 0 << 5 << 1;
+    QTest::newRow("no years") << 10 << 5 << 0;
 }
 
 void TestDemoShop::rejectsOptions()
@@ -306,8 +326,12 @@ void TestDemoShop::rejectsOptions()
     QFETCH(int, goods);
     QFETCH(int, bills);
 
+    QFETCH(int, years);
+
     Shop shop;
-    QVERIFY_THROWS_EXCEPTION(demoshop::BadOptions, demoshop::fillDemoShop(shop.db, options(goods, bills)));
+    demoshop::Options bad = options(goods, bills);
+    bad.years = years;
+    QVERIFY_THROWS_EXCEPTION(demoshop::BadOptions, demoshop::fillDemoShop(shop.db, bad));
     QCOMPARE(shop.count(QStringLiteral("select count(*) from goods_info")), 0);
     QCOMPARE(shop.count(QStringLiteral("select count(*) from saler_name")), 0);
 }

@@ -1,0 +1,47 @@
+#include "goodsnames.h"
+
+#include "funlib.h"
+#include "sqldialect.h"
+
+QString GoodsNames::listSql()
+{
+    return QStringLiteral("select g_name,g_key from goods_info group by g_name,g_key order by g_name");
+}
+
+QString GoodsNames::variantsSql()
+{
+    return QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and g_name=? order by a.g_id");
+}
+
+QString GoodsNames::variantsByTypeSql()
+{
+    return QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and g_name=? and g_type like ?")
+        + sqldialect::likeEscape() + QStringLiteral("order by a.g_id");
+}
+
+QString GoodsNames::shortCode(const QString &typedName)
+{
+    const QString name = typedName.trimmed();
+    return name.isEmpty() ? QString() : fun_lib::pinyin_initials(name);
+}
+
+Verdict<GoodsNames::Entry> GoodsNames::save(const QString &typedName, const QString &typedKey,
+                                            const std::optional<QString> &renaming)
+{
+    const QString name = typedName.trimmed();
+    const QString key = typedKey.trimmed();
+    if (name.isEmpty())
+        return Refusal<Entry>{Entry::Name, QStringLiteral("商品名称不能为空...")};
+    if (m_db.scalar(QStringLiteral("select g_id from goods_info where g_name=? and g_key=?"), {name, key}).isValid())
+        return Refusal<Entry>{Entry::Name, typedName + QStringLiteral("已存在,请重新输入...")};
+    if (renaming)
+        m_db.execute(QStringLiteral("update goods_info set g_name=?,g_key=? where g_name=?"), {name, key, *renaming});
+    else
+        m_db.insert(QStringLiteral("insert into goods_info(g_name,g_key) values(?,?)"), {name, key});
+    return std::nullopt;
+}
+
+int GoodsNames::remove(const QString &name)
+{
+    return m_db.execute(QStringLiteral("delete from goods_info where g_name=?"), {name});
+}

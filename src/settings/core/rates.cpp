@@ -1,0 +1,38 @@
+#include "rates.h"
+
+#include "typednumber.h"
+
+QString Rates::checkedText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return typedNumber(trimmed) ? trimmed : QStringLiteral("1");
+}
+
+bool Rates::isAboveOne(const QString &text)
+{
+    const auto value = typedNumber(text);
+    return value && *value > 1;
+}
+
+std::optional<QString> Rates::add(const QString &typedName, const QString &rateText)
+{
+    const QString text = checkedText(rateText);
+    const double rate = *typedNumber(text);
+    if (m_db.scalar(QStringLiteral("select r_id from rate_info where r_rate=?"), {rate}).isValid())
+        return typedName + QStringLiteral("的折扣已存在,请重新输入...");
+    const QString name = typedName.trimmed().isEmpty() ? text : typedName.trimmed();
+    m_db.execute(QStringLiteral("insert into rate_info(r_name,r_rate) values(?,?)"), {name, rate});
+    return std::nullopt;
+}
+
+void Rates::remove(qint64 rateId)
+{
+    m_db.execute(QStringLiteral("delete from rate_info where r_id=?"), {rateId});
+}
+
+void Rates::makeDefault(qint64 rateId)
+{
+    // One statement, so there is never a moment with two defaults or,
+    // after a failure half-way, none.
+    m_db.execute(QStringLiteral("update rate_info set is_set=(r_id=?)"), {rateId});
+}

@@ -1,0 +1,88 @@
+#include "variantbook.h"
+
+#include "barcodes.h"
+#include "funlib.h"
+
+#include <algorithm>
+
+QString VariantBook::sizeText(const QString &typed)
+{
+    QString size = typed.trimmed();
+    for (QChar &c : size)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return size;
+}
+
+bool VariantBook::isPrice(const QString &typed)
+{
+    const QString price = typed.trimmed();
+    // A text without a digit (a lone ".") has no value.
+    const bool hasDigit = std::any_of(price.begin(), price.end(), [](QChar c) { return c.isDigit(); });
+    return hasDigit && fun_lib::is_number(price);
+}
+
+qint64 VariantBook::brandId(const QString &brandName)
+{
+    return m_db.scalar(QStringLiteral("select c_id from class_info where c_name=? order by c_id desc"), {brandName})
+        .toLongLong();
+}
+
+Verdict<VariantBook::Entry> VariantBook::check(const QString &goodsName, const QString &goodsKey,
+                                               const VariantEntry &entry, bool adding, Row &row)
+{
+    row.type = entry.type.trimmed();
+    if (row.type.isEmpty())
+        return Refusal<Entry>{Entry::Type, QStringLiteral("货号不能为空...")};
+    row.price = isPrice(entry.price) ? fun_lib::str_to_float(entry.price) : 0.0;
+    row.barcode = entry.barcode.trimmed();
+    if (adding && !row.barcode.isEmpty()
+        && m_db.scalar(QStringLiteral("select g_id from goods_info where barcode=?"), {row.barcode}).isValid())
+        return Refusal<Entry>{Entry::Barcode, QStringLiteral("条形码已重复,请重新输入...")};
+    row.brand = brandId(entry.brand);
+    row.colour = entry.colour.trimmed();
+    row.size = sizeText(entry.size);
+    const bool exists = m_db.scalar(QStringLiteral("select g_id from goods_info where g_name=? and g_key=? and c_id=? "
+                                                   "and g_type=? and g_color=? and g_style=? and barcode=? and s_price=?"),
+                                    {goodsName, goodsKey, row.brand, row.type, row.colour, row.size, row.barcode,
+                                     row.price})
+                             .isValid();
+    if (exists)
+        return Refusal<Entry>{Entry::Type, QStringLiteral("记录内容已存在,请重新输入...")};
+    return std::nullopt;
+}
+
+Verdict<VariantBook::Entry> VariantBook::add(const QString &goodsName, const QString &goodsKey, const VariantEntry &entry)
+{
+    Row row;
+    if (auto refused = check(goodsName, goodsKey, entry, true, row))
+        return refused;
+    m_db.insert(QStringLiteral("insert into goods_info(g_name,g_key,c_id,g_type,g_color,g_style,s_price,barcode) "
+                               "values(?,?,?,?,?,?,?,?)"),
+                {goodsName, goodsKey, row.brand, row.type, row.colour, row.size, row.price, row.barcode});
+    return std::nullopt;
+}
+
+Verdict<VariantBook::Entry> VariantBook::modify(qint64 goodsId, const QString &goodsName, const QString &goodsKey,
+                                                const VariantEntry &entry)
+{
+    Row row;
+    if (auto refused = check(goodsName, goodsKey, entry, false, row))
+        return refused;
+    m_db.execute(QStringLiteral("update goods_info set c_id=?,g_type=?,g_color=?,g_style=?,s_price=?,barcode=? where g_id=?"),
+                 {row.brand, row.type, row.colour, row.size, row.price, row.barcode, goodsId});
+    return std::nullopt;
+}
+
+void VariantBook::remove(qint64 goodsId)
+{
+    m_db.execute(QStringLiteral("delete from goods_info where g_id=?"), {goodsId});
+}
+
+QString VariantBook::nextAutoBarcode()
+{
+    qint64 highest = 0;
+    for (const QSqlRecord &row : m_db.rows(QStringLiteral("select barcode from goods_info where barcode like '20%'")))
+        highest = std::max(highest, barcodes::inStoreSerial(row.value(0).toString()));
+    return barcodes::inStoreCode(highest + 1);
+}

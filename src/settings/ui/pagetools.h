@@ -1,0 +1,50 @@
+#pragma once
+// Small pieces the rates, salespeople, member-card and print pages share
+// beside the settings pages' kit: grid columns, coloured labels and notes,
+// the rate checks, leaving an edit, and running a handler.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <functional>
+
+struct GridColumn;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class Shell;
+
+namespace pagetools {
+
+// A plain grid column: field, title, width in pixels and alignment.
+GridColumn column(const char *field, const char *title, int width, Qt::Alignment alignment = Qt::AlignLeft);
+
+// A label in a colour, optionally in a larger font.
+QLabel *colouredLabel(const QString &text, const QColor &colour, QWidget *parent, int pixelSize = 0, bool bold = false);
+// A grey note line.
+QLabel *note(const QString &text, QWidget *parent);
+
+// The font of a widget at another pixel size.
+QFont sized(QFont font, int pixels, bool bold = false);
+
+// Lets through only digits and "." as typed characters (besides Backspace,
+// Enter and the keys that type nothing).
+void acceptRateKeys(QLineEdit *edit);
+
+// Runs a handler; an error it raises goes to the standard error box and ends it.
+bool run(Shell &shell, const std::function<void()> &handler);
+
+} // namespace pagetools
+
+namespace pagetools {
+
+// The rate checks of a rate entry, run on every change: a text that is not
+// a number becomes "1"; a rate above 1 is pointed out with `aboveOneMessage`
+// and kept.
+void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage);
+
+// Calls `leaving` when the edit loses the focus to another control of the
+// program (not to a box or menu it opened itself).
+void onLeave(QLineEdit *edit, std::function<void()> leaving);
+
+} // namespace pagetools
