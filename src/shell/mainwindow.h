@@ -62,7 +62,6 @@ private:
     void leaveCheckout();
     void afterSettle(const QString &billNumber);
     void showBanner();
-    QWidget *openModalWindow(const QString &caption);
 
     Shell &m_shell;
     ReceiptPrinting *m_receipts = nullptr;
