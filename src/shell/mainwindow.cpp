@@ -3,6 +3,9 @@
 #include "checkoutpanel.h"
 #include "historypanel.h"
 #include "inventorywindow.h"
+#include "printerchoice.h"
+#include "printsettingspage.h"
+#include "receiptprinting.h"
 #include "salespanel.h"
 #include "settingswindow.h"
 #include "summarypanel.h"
@@ -127,6 +130,15 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
         p6->followOptions();
     });
 
+    // The receipt of a settled bill prints once the bill is committed.
+    m_receipts = new ReceiptPrinting(m_shell, this);
+    connect(this, &MainWindow::billSettled, m_receipts, &ReceiptPrinting::afterCheckout);
+    // The history reprints and previews a bill's receipt, and archives it
+    // again after a return changed the bill.
+    connect(m_history, &HistoryPanel::reprintRequested, m_receipts, &ReceiptPrinting::reprint);
+    connect(m_history, &HistoryPanel::previewRequested, m_receipts, &ReceiptPrinting::preview);
+    connect(m_history, &HistoryPanel::billChanged, m_receipts, &ReceiptPrinting::archive);
+
     showBanner();
     arrangeNavigation();
 }
@@ -173,6 +185,8 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::FormShow()
 {
     runHandler(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
+    if (m_shell.options.print_null)
+        m_receipts->dryRun();
     // Bills left open by a crash come back before the first bill is shown.
     runHandler(m_shell.prompter, [this] { m_session.recover(); });
     mp1Click();
@@ -232,6 +246,9 @@ void MainWindow::mp4Click()
 {
     // Modal, made anew on every opening and freed when it closes.
     auto *settings = new SettingsWindow(m_shell, this);
+    // The printer choice belongs to the receipt room; the print settings
+    // page keeps a place for it below its own fields.
+    settings->TabSheet5->printerArea()->addWidget(new PrinterChoiceBox(m_shell, settings->TabSheet5));
     settings->setActivePage(SettingsWindow::BrandsColoursSizes);
     settings->show();
     m_openWindow = settings;

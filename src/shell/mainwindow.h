@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class ReceiptPrinting;
 class SalesPanel;
 class SummaryPanel;
 
@@ -46,6 +47,8 @@ public:
     BillSession &session() { return m_session; }
     // The modal window opened last by mp4 or mp6, while it is open.
     QWidget *openWindow() const;
+    // The receipt: after a checkout, reprint, preview and archive.
+    ReceiptPrinting *receiptPrinting() const { return m_receipts; }
 
 signals:
     // A bill was settled and committed, before the next bill starts: the
@@ -65,6 +68,7 @@ private:
     void showBanner();
 
     Shell &m_shell;
+    ReceiptPrinting *m_receipts = nullptr;
     BillSession m_session;
     bool m_shown = false;
     // A close asked for while a bill was being settled; done once it is written.

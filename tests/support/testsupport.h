@@ -55,7 +55,8 @@ public:
 // before and after an operation that must leave it untouched.
 QStringList dumpTables(Database &db);
 
-// A fresh program folder holding a new saldate.db.
+// A fresh program folder holding a new saldate.db and the receipt layouts
+// (rtf/).
 class TestShop {
 public:
     TestShop();
