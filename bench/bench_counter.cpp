@@ -2,10 +2,13 @@
 // picker search, saving a line, the bill total, reloading the bill lines and
 // settling the bill. Prints the median of several runs of each, in ms.
 
-#include "billservice.h"
+#include "billlines.h"
+#include "billsession.h"
 #include "checkoutservice.h"
+#include "clock.h"
 #include "demoshop.h"
 #include "recordset.h"
+#include "sqldialect.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,7 +65,7 @@ int main(int argc, char *argv[])
 
     RecordSet goods(db);
     const auto search = [&](const QString &sql, const QString &text, int patterns) {
-        const QString pattern = sales_sql::containsPattern(text);
+        const QString pattern = sqldialect::containsPattern(text);
         goods.setQuery(sql, Params(patterns, pattern));
         goods.open();
     };
@@ -73,37 +76,50 @@ int main(int argc, char *argv[])
     report("picker search, goods name part", medianMs(15, [&] { search(sales_sql::pickerSearch(), "衬衫", 4); }));
     std::printf("  -> %d rows\n", goods.count());
 
-    BillService bill(db);
-    const QString number = "20991231235959";
-    int saves = 0;
+    BillLines bill(db);
+    SystemClock clock;
+    BillSession session(db, clock);
+    const QString number = session.unusedNumber(QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
+    report("a new unused bill number", medianMs(15, [&] { session.unusedNumber(clock.now()); }));
+    Options shop;
+    shop.admin = true;
+    shop.overflow_store = true;
     report("save a line (adds up)", medianMs(15, [&] {
-               BillService::Line line;
+               LineEntry line;
                line.billNumber = number;
                line.goodsId = goodsId;
-               line.amount = 1;
+               line.quantity = 1;
                line.price = 99;
-               line.now = "2099-12-31 23:59:59";
-               bill.saveLine(line);
-               ++saves;
+               bill.save(line, shop, "2099-12-31 23:59:59");
            }));
     RecordSet lines(db);
     lines.setQuery(sales_sql::billLines(), {number});
     report("reload the bill lines", medianMs(15, [&] { lines.open(); }));
-    report("bill total", medianMs(15, [&] { bill.billTotal(number); }));
+    report("bill total", medianMs(15, [&] { bill.total(number); }));
     report("stock of a variant", medianMs(15, [&] { bill.stockOf(goodsId); }));
 
+    // Each run settles a bill of its own with one line.
     CheckoutService checkout(db);
-    SettleRequest request;
-    request.billNumber = number;
-    request.rateText = "0.9";
-    request.amountDueText = "89.1";
-    request.cashText = "100";
-    request.changeText = "10.9";
-    request.salesperson = "无";
-    request.timestamp = "2099-12-31 23:59:59";
-    request.stockModule = true;
-    request.negativeStock = true;
-    request.lines.append({lines.value(0, "s_id").toLongLong(), goodsId, double(saves)});
-    report("settle a bill (one transaction, synchronous=FULL)", medianMs(5, [&] { checkout.settle(request); }));
+    int settled = 0;
+    report("settle a bill (one transaction, synchronous=FULL)", medianMs(5, [&] {
+               LineEntry line;
+               line.billNumber = session.unusedNumber(QDateTime(QDate(2098, 1, 1), QTime(0, 0)));
+               line.goodsId = goodsId;
+               line.quantity = 1;
+               line.price = 99;
+               bill.save(line, shop, "2098-01-01 00:00:00");
+               SettleRequest request;
+               request.billNumber = line.billNumber;
+               request.rate = 0.9;
+               request.amountDue = 89.1;
+               request.cash = 100;
+               request.change = 10.9;
+               request.salesperson = "无";
+               request.timestamp = "2098-01-01 00:00:00";
+               request.stockModule = true;
+               request.negativeStock = true;
+               settled += checkout.settle(request).ok() ? 1 : 0;
+           }));
+    std::printf("  -> %d of 5 settled\n", settled);
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What every panel and window of a program run shares: the one database
 // connection, the clock, the prompter, the options and the main window's run
-// state (current bill, entry mode, receipt texts).
+// state (price auto-fill, receipt texts). The current bill, its entry mode and
+// the held bills are the counter's bill session (sales room).
 
 #include "clock.h"
 #include "database.h"
@@ -25,8 +26,6 @@ public:
     Options options;
 
     QString programFolder;        // with a trailing separator
-    QString billNumber;           // current bill; empty between bills
-    bool newLineMode = true;      // entry mode of the sales panel: new line / change line
     bool priceAutoFill = false;   // off at every start
     // Receipt and stock-report texts; [shop] title, address and phone of
     // main.ini override them.

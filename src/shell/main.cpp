@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "options.h"
 #include "dialogprompter.h"
+#include "qttranslation.h"
 #include "shell.h"
 #include "shopstyle.h"
 
@@ -16,6 +17,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installQtChinese(app);
     QApplication::setStyle(new ShopStyle); // owned by the application
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(13);

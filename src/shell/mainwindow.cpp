@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
@@ -51,11 +53,10 @@ QWidget *plainPanel(const char *name, const char *backName, QPushButton **back)
 MainWindow::MainWindow(Shell &shell, QWidget *parent)
     : QWidget(parent)
     , m_shell(shell)
+    , m_session(shell.db, shell.clock)
 {
     setObjectName(QStringLiteral("Form2"));
-    // Bill number, entry mode and price auto-fill start fresh every run.
-    m_shell.billNumber.clear();
-    m_shell.newLineMode = true;
+    // Price auto-fill starts off every run; the bill session starts empty.
     m_shell.priceAutoFill = false;
     // The application title names the program on the task bar; the window
     // caption names the panel in front.
@@ -75,6 +76,12 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 889, kBarHeight);
+    // A plain dark ground under the banner keeps the white captions readable
+    // when the picture is missing.
+    Panel1->setAutoFillBackground(true);
+    QPalette bar = Panel1->palette();
+    bar.setColor(QPalette::Window, QColor(0x24, 0x3b, 0x55));
+    Panel1->setPalette(bar);
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Panel1->rect());
@@ -94,9 +101,8 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     panels = new QStackedWidget(this);
     panels->setObjectName(QStringLiteral("panels"));
     panels->setGeometry(0, kBarHeight, 889, 639 - kBarHeight);
-    p1 = new SalesPanel(m_shell);
-    p6 = new CheckoutPanel(m_shell, *p1);
-    p1->setCheckoutPanel(p6);
+    p1 = new SalesPanel(m_shell, m_session);
+    p6 = new CheckoutPanel(m_shell, m_session);
     p2 = plainPanel("p2", "hp2", &hp2);
     p5 = plainPanel("p5", "FlatSpeedButton2", &FlatSpeedButton2);
     for (QWidget *panel : {static_cast<QWidget *>(p1), p2, p5, static_cast<QWidget *>(p6)})
@@ -115,16 +121,37 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     connect(hp2, &QPushButton::clicked, this, &MainWindow::mp1Click);
     connect(FlatSpeedButton2, &QPushButton::clicked, this, &MainWindow::mp1Click);
     connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
-    connect(p1, &SalesPanel::checkoutOpening, this, &MainWindow::showCheckout);
+    // The panels know nothing of each other; they meet here.
+    connect(p1, &SalesPanel::settleRequested, this, &MainWindow::showCheckout);
+    connect(p1, &SalesPanel::inputsReset, p6, &CheckoutPanel::resetInputs);
+    connect(p6, &CheckoutPanel::settled, this, &MainWindow::afterSettle);
     connect(p6, &CheckoutPanel::closing, this, &MainWindow::leaveCheckout);
+    connect(p6, &CheckoutPanel::settleFinished, this, [this] {
+        if (m_closeAfterSettle)
+            close();
+    });
+    connect(&m_shell, &Shell::optionsChanged, this, [this] {
+        p1->followOptions();
+        p6->followOptions();
+    });
 
-    QImageReader banner(m_shell.programFolder + QStringLiteral("skin/b3.jpg"));
-    const QImage image = banner.read();
-    if (image.isNull())
-        m_shell.prompter.error(banner.fileName() + QStringLiteral(": ") + banner.errorString());
-    else
-        Image1->setPixmap(QPixmap::fromImage(image));
+    showBanner();
     arrangeNavigation();
+}
+
+void MainWindow::showBanner()
+{
+    const QString path = m_shell.programFolder + QStringLiteral("skin/b3.jpg");
+    QImageReader banner(path);
+    const QImage image = banner.read();
+    if (!image.isNull()) {
+        Image1->setPixmap(QPixmap::fromImage(image));
+        return;
+    }
+    const QString shown = QDir::toNativeSeparators(path);
+    m_shell.prompter.error(QFileInfo::exists(path)
+                               ? QStringLiteral("横幅图片 %1 无法读取(文件已损坏或不是图片),导航栏改用深色底。").arg(shown)
+                               : QStringLiteral("找不到横幅图片 %1,导航栏改用深色底。").arg(shown));
 }
 
 MainWindow::~MainWindow() = default;
@@ -154,6 +181,8 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::FormShow()
 {
     runHandler(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
+    // Bills left open by a crash come back before the first bill is shown.
+    runHandler(m_shell.prompter, [this] { m_session.recover(); });
     mp1Click();
     Timer1Timer();
     Timer1->start();
@@ -161,6 +190,12 @@ void MainWindow::FormShow()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The settle's transaction is open: the close waits until it is written.
+    if (p6->isSettling()) {
+        m_closeAfterSettle = true;
+        event->ignore();
+        return;
+    }
     runHandler(m_shell.prompter, [this] { deleteOpenLines(m_shell.db); });
     event->accept();
 }
@@ -235,12 +270,13 @@ void MainWindow::mp5Click()
     close();
 }
 
-void MainWindow::showCheckout()
+void MainWindow::showCheckout(const QString &totalText)
 {
     // The checkout covers the whole window, the navigation bar's place included.
     Panel1->hide();
     panels->setGeometry(rect());
     panels->setCurrentWidget(p6);
+    p6->open(totalText);
 }
 
 void MainWindow::leaveCheckout()
@@ -248,4 +284,12 @@ void MainWindow::leaveCheckout()
     Panel1->show();
     panels->setGeometry(0, kBarHeight, width(), height() - kBarHeight);
     panels->setCurrentWidget(p1);
+    p1->focusCode();
+}
+
+void MainWindow::afterSettle(const QString &billNumber)
+{
+    // The receipt goes first, while the settled bill is still the current one.
+    emit billSettled(billNumber);
+    p1->afterCheckout();
 }

@@ -2,6 +2,7 @@
 // The main window TForm2: the banner with the navigation bar and the work
 // panels below it (sales, bill history, sales summary, checkout).
 
+#include "billsession.h"
 #include "shell.h"
 
 #include <QPointer>
@@ -37,8 +38,15 @@ public:
     QWidget *frontPanel() const;
     SalesPanel *salesPanel() const { return p1; }
     CheckoutPanel *checkoutPanel() const { return p6; }
+    // The counter's bill session, shared by the sales and checkout panels.
+    BillSession &session() { return m_session; }
     // The modal window opened last by mp4 or mp6, while it is open.
     QWidget *openWindow() const;
+
+signals:
+    // A bill was settled and committed, before the next bill starts: the
+    // receipt is printed on it.
+    void billSettled(const QString &billNumber);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,12 +55,17 @@ protected:
 private:
     void FormShow();
     void arrangeNavigation();
-    void showCheckout();
+    void showCheckout(const QString &totalText);
     void leaveCheckout();
+    void afterSettle(const QString &billNumber);
+    void showBanner();
     QWidget *openModalWindow(const QString &caption);
 
     Shell &m_shell;
+    BillSession m_session;
     bool m_shown = false;
+    // A close asked for while a bill was being settled; done once it is written.
+    bool m_closeAfterSettle = false;
     QPointer<QWidget> m_openWindow;
 
 public:

@@ -4,13 +4,8 @@
 #include <QtTest>
 
 Counter::Counter(const Options &options)
+    : goods(addCatalogue(shop))
 {
-    goods.brand = shop.addBrand(QStringLiteral("绿岸"));
-    goods.shirtWhiteL = shop.addGoods("男士衬衫", "NSCS", goods.brand, "A1001", "白", "L", 99, "6900000000011");
-    goods.shirtWhiteXL = shop.addGoods("男士衬衫", "NSCS", goods.brand, "A1001", "白", "XL", 99, "6900000000028");
-    goods.shirtBlueL = shop.addGoods("男士衬衫", "NSCS", goods.brand, "A1001", "蓝", "L", 99, "");
-    goods.jeans = shop.addGoods("牛仔裤", "NZK", goods.brand, "B2001", "蓝", "32", 0, "6900000000035");
-    goods.socks = shop.addGoods("袜子", "WZ", goods.brand, "C3001", "黑", QVariant(), 12, "6900000000042");
     shell = std::make_unique<Shell>(shop.db(), clock, prompter, options, shop.folder());
 }
 
@@ -67,7 +62,7 @@ void Counter::sell(const QString &code, const QString &quantity, const QString &
 QList<QVariantList> Counter::openLines(const QString &bill)
 {
     QList<QVariantList> lines;
-    const QString number = bill.isEmpty() ? shell->billNumber : bill;
+    const QString number = bill.isEmpty() ? this->bill() : bill;
     for (const QSqlRecord &r : db().rows(
              QStringLiteral("select g_id,s_amount,s_price,s_total from saled_info where is_ok=0 and ck_no=? order by s_id"),
              {number}))

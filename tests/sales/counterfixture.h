@@ -8,6 +8,7 @@
 #include "recordset.h"
 #include "salespanel.h"
 #include "shell.h"
+#include "shopfixture.h"
 #include "testsupport.h"
 
 #include <QGroupBox>
@@ -17,15 +18,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
-
-struct Catalogue {
-    qint64 brand = 0;
-    qint64 shirtWhiteL = 0;   // 男士衬衫 A1001 白 L, 99, barcode 6900000000011
-    qint64 shirtWhiteXL = 0;  // 男士衬衫 A1001 白 XL, 99
-    qint64 shirtBlueL = 0;    // 男士衬衫 A1001 蓝 L, 99
-    qint64 jeans = 0;         // 牛仔裤 B2001 蓝 32, list price 0, barcode 6900000000035
-    qint64 socks = 0;         // 袜子 C3001 黑, no size, list price 12, barcode 6900000000042
-};
 
 class Counter {
 public:
@@ -38,6 +30,9 @@ public:
     Database &db() { return shop.db(); }
     SalesPanel &sales() { return *window->salesPanel(); }
     CheckoutPanel &checkout() { return *window->checkoutPanel(); }
+    BillSession &session() { return window->session(); }
+    // The current bill number.
+    QString bill() { return session().current(); }
 
     // Keyboard helpers: type into the focused widget, press keys.
     static void type(const QString &text);

@@ -1,8 +1,9 @@
-// The checkout: amounts and change by rounding mode, rates, salespeople,
-// member cards and their score, the settle button, the stock rules of the
-// settling transaction, its rollback, and the hand-back to the sales panel.
+// The checkout panel: amounts and change by rounding mode, rates,
+// salespeople, member cards and their score, the settle button and its keys,
+// failures shown with their cause, a close during the settle, and the
+// hand-back to the sales panel. The settling transaction's own rules are
+// tested GUI-less with the sales core.
 
-#include "checkoutservice.h"
 #include "counterfixture.h"
 
 #include <QGroupBox>
@@ -68,56 +69,6 @@ QSqlRecord billRow(Database &db, const QString &bill)
                        {bill});
 }
 
-// Every row of every table, for comparing the whole database before and after.
-QStringList dump(Database &db)
-{
-    QStringList out;
-    const auto tables = db.rows(QStringLiteral("select name from sqlite_master where type='table' order by name"));
-    for (const QSqlRecord &table : tables) {
-        const QString name = table.value(0).toString();
-        out << QLatin1Char('[') + name + QLatin1Char(']');
-        // The name comes from the schema itself, not from anyone's typing.
-        for (const QSqlRecord &r : db.rows(QStringLiteral("select * from \"") + name
-                                           + QStringLiteral("\" order by rowid"))) {
-            QStringList cells;
-            for (int i = 0; i < r.count(); ++i)
-                cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
-
-// An open line written straight into the bill, as the sales panel saves it.
-qint64 addOpenLine(Database &db, const QString &bill, qint64 goods, double amount, double price)
-{
-    return db.insert(QStringLiteral("insert into saled_info(ck_no,g_id,s_amount,s_price,s_total,check_time,s_memo) "
-                                    "values(?,?,?,?,?,?,?)"),
-                     {bill, goods, amount, price, amount * price, kNow, QStringLiteral("预销售记录")});
-}
-
-// A settle request for the open lines of a bill, in key order.
-SettleRequest requestFor(Database &db, const QString &bill)
-{
-    SettleRequest r;
-    r.billNumber = bill;
-    r.rateText = QStringLiteral("1");
-    r.amountDueText = QStringLiteral("0");
-    r.cashText = QStringLiteral("0");
-    r.changeText = QStringLiteral("0");
-    r.salesperson = QStringLiteral("无");
-    r.timestamp = kNow;
-    for (const QSqlRecord &line :
-         db.rows(QStringLiteral("select s_id,g_id,s_amount from saled_info where ck_no=? order by s_id"), {bill}))
-        r.lines.append({line.value(0).toLongLong(), line.value(1).toLongLong(), line.value(2).toDouble()});
-    return r;
-}
-
-int openLineCount(Database &db, const QString &bill)
-{
-    return db.scalar(QStringLiteral("select count(*) from saled_info where ck_no=? and is_ok=0"), {bill}).toInt();
-}
-
 // Counts the Return presses an edit receives while the panel is settling.
 class ReturnWhileSettling : public QObject {
 public:
@@ -129,6 +80,24 @@ protected:
     {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
             && m_panel.isSettling())
+            ++seen;
+        return false;
+    }
+
+private:
+    CheckoutPanel &m_panel;
+};
+
+// Counts the close requests the main window receives while the panel is settling.
+class CloseWhileSettling : public QObject {
+public:
+    explicit CloseWhileSettling(CheckoutPanel &panel) : m_panel(panel) {}
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && m_panel.isSettling())
             ++seen;
         return false;
     }
@@ -160,8 +129,6 @@ void checkBillRow(const QSqlRecord &bill, const ExpectedBill &expected)
 
 } // namespace
 
-Q_DECLARE_METATYPE(SettleResult::Outcome)
-
 class CheckoutTest : public QObject {
     Q_OBJECT
 private slots:
@@ -189,13 +156,11 @@ private slots:
     void leavingWithoutSettlingWritesNothing_data();
     void leavingWithoutSettlingWritesNothing();
     void secondSettleWhileSettlingIsIgnored();
-
-    // The settling transaction.
-    void stockRules_data();
-    void stockRules();
-    void secondLineOfVariantSeesReducedStock();
-    void refusalOnLaterLineKeepsEarlierStock();
-    void existingBillRowIsOverwritten();
+    void closeDuringSettleWaitsForIt();
+    void accessKeysActAtOnce_data();
+    void accessKeysActAtOnce();
+    void rateOnItsWayShowsNoBox();
+    void optionsActAtOnce();
 };
 
 // ---- the panel ------------------------------------------------------------
@@ -341,7 +306,7 @@ void CheckoutTest::enterInCashSettlesShortPayment()
     Counter c;
     c.start();
     c.sell(kSocks, "1", "25");
-    const QString bill = c.shell->billNumber;
+    const QString bill = c.bill();
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
     Counter::type("0.9");
@@ -452,7 +417,7 @@ void CheckoutTest::cardThatMatchesNothingChangesNothing()
     c.db().execute(QStringLiteral("insert into m_to_s(m,s) values(10,1)"));
     c.start();
     c.sell(kSocks, "1", "100");
-    const QString bill = c.shell->billNumber;
+    const QString bill = c.bill();
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
     Counter::type("V001");
@@ -480,7 +445,6 @@ void CheckoutTest::cardThatMatchesNothingChangesNothing()
     QCOMPARE(r.value("ck_rate").toDouble(), 0.85);
     QCOMPARE(score(c.db(), 5), 2.0);
     QCOMPARE(score(c.db(), 0), 0.0);
-    QCOMPARE(c.checkout().lastSettled().cardNumber, QString());
 }
 
 void CheckoutTest::inactiveCardShowsItsState_data()
@@ -508,7 +472,7 @@ void CheckoutTest::inactiveCardShowsItsState()
     c.db().execute(QStringLiteral("insert into m_to_s(m,s) values(10,1)"));
     c.start();
     c.sell(kSocks, "1", "25");
-    const QString bill = c.shell->billNumber;
+    const QString bill = c.bill();
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
     QCOMPARE(p.e4->text(), QStringLiteral("0.95"));
@@ -531,7 +495,6 @@ void CheckoutTest::inactiveCardShowsItsState()
     QCOMPARE(c.prompter.texts("error"), QStringList());
     QCOMPARE(billRow(c.db(), bill).value("vip_id").toLongLong(), 0);
     QCOMPARE(score(c.db(), 6), 4.0);
-    QCOMPARE(p.lastSettled().cardNumber, QString());
 }
 
 void CheckoutTest::cardAddsScore_data()
@@ -559,7 +522,7 @@ void CheckoutTest::cardAddsScore()
         c.db().execute(QStringLiteral("insert into m_to_s(m,s) values(?,?)"), {r.x(), r.y()});
     c.start();
     c.sell(kSocks, "1", "100");
-    const QString bill = c.shell->billNumber;
+    const QString bill = c.bill();
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
     Counter::type("V001");
@@ -574,7 +537,6 @@ void CheckoutTest::cardAddsScore()
     QVERIFY(qFuzzyCompare(score(c.db(), 5), 5 + added));
     QCOMPARE(score(c.db(), 6), 7.0);
     QCOMPARE(billRow(c.db(), bill).value("vip_id").toLongLong(), 5);
-    QCOMPARE(c.checkout().lastSettled().cardNumber, QStringLiteral("V001"));
 }
 
 void CheckoutTest::lineTotalsStayUnrounded()
@@ -582,7 +544,7 @@ void CheckoutTest::lineTotalsStayUnrounded()
     Counter c;
     c.start();
     c.sell(kSocks, "2", "9.99");
-    const QString bill = c.shell->billNumber;
+    const QString bill = c.bill();
     QCOMPARE(c.openLines().size(), 1);
     QCOMPARE(c.openLines().front().at(3).toDouble(), 19.98);
     openCheckout(c);
@@ -607,7 +569,7 @@ void CheckoutTest::stockRefusalKeepsPanelOpen()
     c.shop.setStock(c.goods.socks, 5);
     c.start();
     c.sell(kSocks, "3", "25");
-    const QString bill = c.shell->billNumber;
+    const QString bill = c.bill();
     c.shop.setStock(c.goods.socks, 2); // sold elsewhere meanwhile
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
@@ -627,7 +589,7 @@ void CheckoutTest::stockRefusalKeepsPanelOpen()
     QCOMPARE(rows(c.db(), "checkout_info"), 0);
     QCOMPARE(c.shop.stock(c.goods.socks).toDouble(), 2.0);
     QCOMPARE(openLineCount(c.db(), bill), 1);
-    QCOMPARE(c.shell->billNumber, bill);
+    QCOMPARE(c.bill(), bill);
 }
 
 void CheckoutTest::faultInTransactionLeavesDatabaseAsBefore()
@@ -644,7 +606,7 @@ void CheckoutTest::faultInTransactionLeavesDatabaseAsBefore()
     c.start();
     c.sell(kShirtWhiteL, "1", "99");
     c.sell(kSocks, "2", "12");
-    const QString bill = c.shell->billNumber;
+    const QString bill = c.bill();
     const auto lineIds = c.db().rows(QStringLiteral("select s_id from saled_info where ck_no=? order by s_id"), {bill});
     QCOMPARE(lineIds.size(), 2);
     // Test-made trigger; SQLite takes no bound values in trigger bodies.
@@ -661,10 +623,13 @@ void CheckoutTest::faultInTransactionLeavesDatabaseAsBefore()
     c.prompter.answer(true);
     Counter::press(Qt::Key_Return);
 
-    QCOMPARE(c.prompter.texts("message"), QStringList{kFailed});
+    // The failure message, then its cause.
+    QCOMPARE(c.prompter.texts("message").size(), 1);
+    QVERIFY(c.prompter.last().startsWith(kFailed + QStringLiteral("\r\n")));
+    QVERIFY(c.prompter.last().contains(QStringLiteral("boom")));
     QCOMPARE(dump(c.db()), before);
     QCOMPARE(c.window->frontPanel(), &p);
-    QCOMPARE(c.shell->billNumber, bill);
+    QCOMPARE(c.bill(), bill);
     QVERIFY(!c.db().inTransaction());
     QVERIFY(!p.isSettling());
 
@@ -683,11 +648,11 @@ void CheckoutTest::settledBillHandsBackToSales()
     Counter c;
     c.db().execute(QStringLiteral("insert into saler_name(sa_id,s_name) values(7,'小王')"));
     c.start();
-    const QString billA = c.shell->billNumber;
+    const QString billA = c.bill();
     c.sell(kSocks, "1", "25");
     c.clock.advance(1);
     QTest::mouseClick(c.sales().sp5, Qt::LeftButton); // hold A
-    const QString billB = c.shell->billNumber;
+    const QString billB = c.bill();
     QVERIFY(billB != billA);
     c.sell(kShirtWhiteL, "1", "99");
     c.clock.advance(1);
@@ -695,7 +660,7 @@ void CheckoutTest::settledBillHandsBackToSales()
     QCOMPARE(c.sales().lb1->count(), 2);
     c.sales().lb1->setCurrentRow(0);
     c.sales().lb1DblClick(); // back to A
-    QCOMPARE(c.shell->billNumber, billA);
+    QCOMPARE(c.bill(), billA);
     c.sell(kShirtWhiteXL, "2", "50");
     c.clock.advance(1);
     const QString settleTime = c.shell->nowText();
@@ -704,7 +669,15 @@ void CheckoutTest::settledBillHandsBackToSales()
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
     QCOMPARE(p.Label25->text(), QStringLiteral("125.0"));
-    QSignalSpy settledSpy(&p, &CheckoutPanel::billSettled);
+    // What the receipt sees when the window announces the settled bill.
+    QStringList announced;
+    QString currentThen;
+    bool committedThen = false;
+    connect(c.window.get(), &MainWindow::billSettled, c.window.get(), [&](const QString &number) {
+        announced << number;
+        currentThen = c.bill();
+        committedThen = !c.db().inTransaction() && !billRow(c.db(), number).isEmpty();
+    });
     Counter::type("0.9");
     Counter::press(Qt::Key_Return);
     Counter::type("7");
@@ -741,7 +714,7 @@ void CheckoutTest::settledBillHandsBackToSales()
     // The window goes on with a new bill.
     QCOMPARE(c.sales().lb1->count(), 1);
     QCOMPARE(c.sales().lb1->item(0)->text(), billB);
-    QCOMPARE(c.shell->billNumber, nextBill);
+    QCOMPARE(c.bill(), nextBill);
     QVERIFY(nextBill != billA);
     QCOMPARE(c.sales().linesQuery()->count(), 0);
     QVERIFY(!c.sales().sp3->isEnabled());
@@ -756,12 +729,10 @@ void CheckoutTest::settledBillHandsBackToSales()
     QCOMPARE(p.e5->text(), QStringLiteral("0"));
     QCOMPARE(p.Label9->text(), QStringLiteral("0"));
 
-    // What the receipt gets.
-    QCOMPARE(p.lastSettled().billNumber, billA);
-    QCOMPARE(p.lastSettled().totalQuantity, QStringLiteral("3"));
-    QCOMPARE(p.lastSettled().cardNumber, QString());
-    QCOMPARE(p.lastSettled().lines.size(), 2);
-    QCOMPARE(settledSpy.count(), 1);
+    // The receipt was told once, after the commit and before the next bill.
+    QCOMPARE(announced, QStringList{billA});
+    QCOMPARE(currentThen, billA);
+    QVERIFY(committedThen);
     QVERIFY(!p.isSettling());
 }
 
@@ -780,7 +751,7 @@ void CheckoutTest::leavingWithoutSettlingWritesNothing()
     Counter c;
     c.start();
     c.sell(kSocks, "1", "25");
-    const QString bill = c.shell->billNumber;
+    const QString bill = c.bill();
     const QStringList before = dump(c.db());
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
@@ -800,7 +771,7 @@ void CheckoutTest::leavingWithoutSettlingWritesNothing()
         QCOMPARE(c.window->frontPanel(), &p);
     }
     QCOMPARE(dump(c.db()), before);
-    QCOMPARE(c.shell->billNumber, bill);
+    QCOMPARE(c.bill(), bill);
     QCOMPARE(c.openLines().size(), 1);
 }
 
@@ -810,7 +781,7 @@ void CheckoutTest::secondSettleWhileSettlingIsIgnored()
     c.start();
     c.sell(kSocks, "1", "25");
     c.sell(kShirtWhiteL, "1", "99");
-    const QString bill = c.shell->billNumber;
+    const QString bill = c.bill();
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
     fill(p.Edit1, "200");
@@ -835,130 +806,115 @@ void CheckoutTest::secondSettleWhileSettlingIsIgnored()
     QCOMPARE(c.window->frontPanel(), static_cast<QWidget *>(&c.sales()));
 }
 
-// ---- the settling transaction ----------------------------------------------
-
-void CheckoutTest::stockRules_data()
-{
-    QTest::addColumn<bool>("stockModule");
-    QTest::addColumn<bool>("negativeStock");
-    QTest::addColumn<QVariant>("stockBefore"); // invalid: no stock row
-    QTest::addColumn<SettleResult::Outcome>("outcome");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QVariant>("stockAfter");
-
-    using O = SettleResult::Outcome;
-    // The line sells 3.
-    QTest::newRow("over stock refused") << true << false << QVariant(2.0) << O::OverStock << kOverStock << QVariant(2.0);
-    QTest::newRow("stock just covers") << true << false << QVariant(3.0) << O::Settled << "" << QVariant(0.0);
-    QTest::newRow("over stock allowed") << true << true << QVariant(2.0) << O::Settled << "" << QVariant(-1.0);
-    QTest::newRow("no stock row, allowed") << true << true << QVariant() << O::Settled << "" << QVariant(-3.0);
-    QTest::newRow("no stock row, refused") << true << false << QVariant() << O::NoStock << kNoStock << QVariant();
-    QTest::newRow("module off, short") << false << false << QVariant(2.0) << O::Settled << "" << QVariant(2.0);
-    QTest::newRow("module off, no row") << false << false << QVariant() << O::Settled << "" << QVariant();
-}
-
-void CheckoutTest::stockRules()
-{
-    QFETCH(bool, stockModule);
-    QFETCH(bool, negativeStock);
-    QFETCH(QVariant, stockBefore);
-    QFETCH(SettleResult::Outcome, outcome);
-    QFETCH(QString, message);
-    QFETCH(QVariant, stockAfter);
-
-    Counter c;
-    Database &db = c.db();
-    if (stockBefore.isValid())
-        c.shop.setStock(c.goods.socks, stockBefore.toDouble());
-    addOpenLine(db, "B1", c.goods.socks, 3, 25);
-    SettleRequest request = requestFor(db, "B1");
-    request.stockModule = stockModule;
-    request.negativeStock = negativeStock;
-
-    const SettleResult result = CheckoutService(db).settle(request);
-
-    QCOMPARE(result.outcome, outcome);
-    QCOMPARE(result.message, message);
-    const QVariant stock = c.shop.stock(c.goods.socks);
-    QCOMPARE(stock.isValid(), stockAfter.isValid());
-    if (stockAfter.isValid())
-        QCOMPARE(stock.toDouble(), stockAfter.toDouble());
-    const bool settled = outcome == SettleResult::Outcome::Settled;
-    QCOMPARE(rows(db, "checkout_info"), settled ? 1 : 0);
-    QCOMPARE(openLineCount(db, "B1"), settled ? 0 : 1);
-    QVERIFY(!db.inTransaction());
-}
-
-void CheckoutTest::secondLineOfVariantSeesReducedStock()
-{
-    // Two separate lines of one variant (sale_to_one off): 2 and 2 against 3.
-    Counter c;
-    Database &db = c.db();
-    c.shop.setStock(c.goods.socks, 3);
-    addOpenLine(db, "B1", c.goods.socks, 2, 12);
-    addOpenLine(db, "B1", c.goods.socks, 2, 12);
-    SettleRequest request = requestFor(db, "B1");
-    request.stockModule = true;
-
-    const SettleResult result = CheckoutService(db).settle(request);
-
-    QCOMPARE(result.outcome, SettleResult::Outcome::OverStock);
-    QCOMPARE(c.shop.stock(c.goods.socks).toDouble(), 3.0);
-    QCOMPARE(openLineCount(db, "B1"), 2);
-
-    c.shop.setStock(c.goods.socks, 4);
-    QVERIFY(CheckoutService(db).settle(request).ok());
-    QCOMPARE(c.shop.stock(c.goods.socks).toDouble(), 0.0);
-}
-
-void CheckoutTest::refusalOnLaterLineKeepsEarlierStock()
+void CheckoutTest::closeDuringSettleWaitsForIt()
 {
     Counter c;
-    Database &db = c.db();
-    c.shop.setStock(c.goods.shirtWhiteL, 5);
-    c.shop.setStock(c.goods.jeans, 5);
-    addOpenLine(db, "B1", c.goods.shirtWhiteL, 1, 99);
-    addOpenLine(db, "B1", c.goods.jeans, 1, 120);
-    addOpenLine(db, "B1", c.goods.socks, 1, 12); // no stock row
-    SettleRequest request = requestFor(db, "B1");
-    request.stockModule = true;
-    int walked = 0;
-    request.afterEachLine = [&walked] { ++walked; };
+    c.start();
+    c.sell(kSocks, "1", "25");
+    c.sell(kShirtWhiteL, "1", "99");
+    c.sell(kShirtWhiteXL, "1", "99");
+    const QString bill = c.bill();
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    fill(p.Edit1, "300");
+    c.prompter.answer(true);
 
-    const SettleResult result = CheckoutService(db).settle(request);
+    // The window manager's close arrives while the lines are being written.
+    CloseWhileSettling watcher(p);
+    c.window->installEventFilter(&watcher);
+    QCoreApplication::postEvent(c.window->windowHandle(), new QCloseEvent);
+    QTest::mouseClick(p.ssp1, Qt::LeftButton);
+    c.window->removeEventFilter(&watcher);
 
-    QCOMPARE(result.outcome, SettleResult::Outcome::NoStock);
-    QCOMPARE(walked, 2); // the first two lines were handled before the refusal
-    QCOMPARE(c.shop.stock(c.goods.shirtWhiteL).toDouble(), 5.0);
-    QCOMPARE(c.shop.stock(c.goods.jeans).toDouble(), 5.0);
-    QVERIFY(!c.shop.stock(c.goods.socks).isValid());
-    QCOMPARE(openLineCount(db, "B1"), 3);
-    QCOMPARE(rows(db, "checkout_info"), 0);
+    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(c.prompter.texts("message"), QStringList());
+    QCOMPARE(rows(c.db(), "checkout_info"), 1);
+    QCOMPARE(c.db().scalar("select count(*) from saled_info where ck_no=? and is_ok=1", {bill}).toInt(), 3);
+    QCOMPARE(openLineCount(c.db(), bill), 0);
+    // Closed once the bill was written.
+    QVERIFY(!c.window->isVisible());
 }
 
-void CheckoutTest::existingBillRowIsOverwritten()
+void CheckoutTest::accessKeysActAtOnce_data()
+{
+    QTest::addColumn<bool>("members");
+    QTest::newRow("without member cards") << false;
+    QTest::newRow("with member cards") << true;
+}
+
+void CheckoutTest::accessKeysActAtOnce()
+{
+    QFETCH(bool, members);
+    Options options;
+    options.vipscore = members;
+    Counter c(options);
+    addCard(c.db(), 5, "V001", 0.85, "正常", "张三", "2026-01-05", true);
+    c.start();
+    c.sell(kSocks, "1", "25");
+    CheckoutPanel &p = c.checkout();
+
+    // No waiting between the key and what follows it: a card swiped at once
+    // reaches the checkout, not the goods code.
+    Counter::press(Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(c.window->frontPanel(), &p);
+    Counter::type(members ? "V001" : "0.9");
+    QCOMPARE(c.sales().e1->text(), QString());
+    QCOMPARE(p.e4->text(), members ? QStringLiteral("0.85") : QStringLiteral("0.9"));
+
+    Counter::press(Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(c.window->frontPanel(), static_cast<QWidget *>(&c.sales()));
+    QCOMPARE(c.focused(), c.sales().e1);
+    QVERIFY(c.prompter.shown.empty());
+}
+
+void CheckoutTest::rateOnItsWayShowsNoBox()
 {
     Counter c;
-    Database &db = c.db();
-    db.execute(QStringLiteral("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,check_man,"
-                              "checkout_time,vip_id,is_ok) values('B1',1,999,1000,1,'旧',?,9,0)"),
-               {QStringLiteral("2026-01-01 08:00:00")});
-    addOpenLine(db, "B1", c.goods.socks, 1, 25);
-    SettleRequest request = requestFor(db, "B1");
-    request.rateText = "0.9";
-    request.amountDueText = "22.5";
-    request.cashText = "30";
-    request.changeText = "7.5";
-    request.salesperson = "小王";
+    c.start();
+    c.sell(kSocks, "1", "25");
+    const QString bill = c.bill();
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    QCOMPARE(c.focused(), p.e4);
 
-    const SettleResult result = CheckoutService(db).settle(request);
+    Counter::type(".");
+    QCOMPARE(p.Label23->text(), QString());
+    QVERIFY(!p.ssp1->isEnabled());
+    Counter::type("9");
+    QCOMPARE(p.Label23->text(), QStringLiteral("22.5"));
+    QVERIFY(c.prompter.shown.empty());
 
-    QVERIFY(result.ok());
-    QCOMPARE(result.totalQuantity, QStringLiteral("1"));
-    QCOMPARE(rows(db, "checkout_info"), 1);
-    const QSqlRecord r = billRow(db, "B1");
-    checkBillRow(r, {0.9, 22.5, 30.0, 7.5, QStringLiteral("小王"), kNow});
-    QCOMPARE(r.value("vip_id").toLongLong(), 0);
+    // A rate that never became a number is reported by the checkout itself.
+    fill(p.e4, ".");
+    fill(p.Edit1, "100");
+    QCOMPARE(p.Label9->text(), QString());
+    QVERIFY(!p.ssp1->isEnabled());
+    QVERIFY(c.prompter.shown.empty());
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(c.prompter.texts("error"), QStringList(QStringLiteral("'.' is not a valid floating point value")));
+    QCOMPARE(int(c.prompter.shown.size()), 1); // no question asked
+    QCOMPARE(rows(c.db(), "checkout_info"), 0);
+    QCOMPARE(openLineCount(c.db(), bill), 1);
+}
+
+void CheckoutTest::optionsActAtOnce()
+{
+    Counter c;
+    c.start();
+    c.sell(kSocks, "1", "25");
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    fill(p.e4, "0.9");
+    fill(p.Edit1, "100");
+    QCOMPARE(p.Label23->text(), QStringLiteral("22.5"));
+    QVERIFY(!p.gb1->isVisible());
+
+    c.shell->writeOption("config", "checkup_type", 1);
+    QCOMPARE(p.Label23->text(), QStringLiteral("23"));
+    QCOMPARE(p.Label9->text(), QStringLiteral("77"));
+    c.shell->writeOption("config", "vipscore", true);
+    QVERIFY(p.gb1->isVisible());
+    QVERIFY(c.prompter.shown.empty());
 }
 
 QTEST_MAIN(CheckoutTest)

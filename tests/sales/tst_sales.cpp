@@ -4,6 +4,7 @@
 #include "counterfixture.h"
 #include "datagrid.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,7 +53,7 @@ private slots:
     void stockCheck_data();
     void stockCheck();
     void quantityRules();
-    void textThatIsNoNumber();
+    void textThatIsNoNumberPreviewsNothing();
     void priceLock_data();
     void priceLock();
     void changeUpdatesTheLineTakenBack();
@@ -60,6 +61,18 @@ private slots:
     void cancelBill();
     void holdAndSwitchBack();
     void settleHandsOverTheSavedTotal();
+
+    // Counter traps.
+    void failedSaveSendsTheNextScanToTheCode_data();
+    void failedSaveSendsTheNextScanToTheCode();
+    void pasteMeetsTheKeyRules_data();
+    void pasteMeetsTheKeyRules();
+    void tabReachesLinesAndHeldBills();
+    void escClosesThePickerWithoutChoosing();
+    void switchWhileChangingEndsTheChange();
+    void billsEndingInOneSecondStayApart();
+    void heldBillsComeBackAfterACrash();
+    void optionsActAtOnce();
 };
 
 void SalesTest::codeSearchMatching_data()
@@ -175,6 +188,13 @@ void SalesTest::notFoundAndEmptyCode()
     Counter::press(Qt::Key_Return);
     QCOMPARE(counter.prompter.texts("message"), QStringList(QStringLiteral("代码[  男士衬衫  ]不存在!")));
     QVERIFY(!has_records(p.ADOQuery3));
+    // The next scan replaces the bad code instead of joining it.
+    QCOMPARE(counter.focused(), p.e1);
+    QCOMPARE(p.e1->selectedText(), QStringLiteral(" 男士衬衫 "));
+    Counter::type("6900000000042");
+    QCOMPARE(p.e1->text(), QStringLiteral("6900000000042"));
+    p.e1->setText(QStringLiteral("没有这种"));
+    p.yp1Click();
     // Saving now asks for goods.
     p.sp1Click();
     QCOMPARE(counter.prompter.last(), QStringLiteral("请选择商品名称.."));
@@ -268,7 +288,7 @@ void SalesTest::quantityRules()
     SalesPanel &p = counter.sales();
     counter.sell("6900000000042", "0", "12");
     QCOMPARE(counter.prompter.last(), QStringLiteral("请输入出售数量,不能为0!"));
-    QCOMPARE(counter.focused(), p.e2);
+    QCOMPARE(counter.focused(), p.e1); // as after any failed save
     QVERIFY(counter.openLines().isEmpty());
     // Clearing the field or a lone minus sign turn it into 0 at once.
     p.e2->setText("");
@@ -287,50 +307,82 @@ void SalesTest::quantityRules()
     QCOMPARE(counter.openLines(), (QList<QVariantList>{{counter.goods.socks, -1.0, 0.0, 0.0}}));
 }
 
-void SalesTest::textThatIsNoNumber()
+void SalesTest::textThatIsNoNumberPreviewsNothing()
 {
+    // A price on its way to ".5".
+    const QString typed = QStringLiteral(".");
     Counter counter;
     counter.start();
     SalesPanel &p = counter.sales();
-    p.e1->setText("6900000000042");
-    p.yp1Click();
-    p.e2->setText("2");
-    counter.prompter.clear();
-    p.e3->setText(".");
-    QCOMPARE(counter.prompter.texts("error"), QStringList(QStringLiteral("'.' is not a valid floating point value")));
-    p.sp1Click();
-    QCOMPARE(counter.prompter.texts("error").size(), 2);
+    Counter::type("6900000000042");
+    Counter::press(Qt::Key_Return);
+    Counter::type("2");
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(counter.focused(), p.e3);
+    Counter::type(typed);
+    QCOMPARE(p.e3->text(), typed);
+    QCOMPARE(p.Label6->text(), QString());
+    // Leaving the price runs the preview again, still without a box.
+    Counter::press(Qt::Key_Up);
+    QCOMPARE(counter.focused(), p.e2);
+    QVERIFY(counter.prompter.shown.empty());
+    // Only the save reports it; the next scan goes to the code field.
+    p.e3->setFocus();
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(counter.prompter.texts("error"),
+             QStringList(QStringLiteral("'") + typed + QStringLiteral("' is not a valid floating point value")));
+    QCOMPARE(int(counter.prompter.shown.size()), 1);
     QVERIFY(counter.openLines().isEmpty());
+    QCOMPARE(counter.focused(), p.e1);
+    QCOMPARE(p.e1->selectedText(), QStringLiteral("6900000000042"));
 }
 
 void SalesTest::priceLock_data()
 {
     QTest::addColumn<QString>("barcode");
-    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("shown");     // price field after the scan
+    QTest::addColumn<QString>("final");     // after typing 45, then select all and paste 7
     QTest::addColumn<int>("messages");
-    QTest::newRow("list price 0 can be typed") << "6900000000035" << "45" << 0;
-    QTest::newRow("list price 12 is locked") << "6900000000042" << "0" << 2;
+    QTest::addColumn<double>("saved");
+    QTest::newRow("list price 0 can be typed") << "6900000000035" << "45" << "7" << 0 << 7.0;
+    QTest::newRow("list price 12 is locked") << "6900000000042" << "12" << "12" << 3 << 12.0;
 }
 
 void SalesTest::priceLock()
 {
     QFETCH(QString, barcode);
-    QFETCH(QString, price);
+    QFETCH(QString, shown);
+    QFETCH(QString, final);
     QFETCH(int, messages);
+    QFETCH(double, saved);
     Options o;
     o.can_modidy = false;
     Counter counter(o);
     counter.start();
     SalesPanel &p = counter.sales();
+    // A price typed before the goods is chosen does not stay with a locked goods.
+    p.e3->setFocus();
+    Counter::type("45");
+    QCOMPARE(p.e3->text(), QStringLiteral("45"));
+    p.e1->setFocus();
     Counter::type(barcode);
     Counter::press(Qt::Key_Return);
+    Counter::type("2");
     Counter::press(Qt::Key_Return); // on to the price
     QCOMPARE(counter.focused(), p.e3);
+    QCOMPARE(p.e3->text(), shown);
     Counter::type("45");
-    QCOMPARE(p.e3->text(), price);
+    // Pasting is typing too.
+    QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+    Counter::press(Qt::Key_A, Qt::ControlModifier);
+    Counter::press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(p.e3->text(), final);
     QCOMPARE(counter.prompter.texts("message").size(), messages);
     if (messages)
         QCOMPARE(counter.prompter.last(), QStringLiteral("当前限制更改单价"));
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(counter.openLines().size(), 1);
+    QCOMPARE(counter.openLines().front().at(2).toDouble(), saved);
     // The lock does not stop the price auto-fill.
     counter.shell->priceAutoFill = true;
     p.e1->setText("6900000000042");
@@ -343,7 +395,7 @@ void SalesTest::changeUpdatesTheLineTakenBack()
     Counter counter;
     SalesPanel &p = takeBackFirstOfTwo(counter);
     QVERIFY(p.Label27->isVisible());
-    QVERIFY(!counter.shell->newLineMode);
+    QVERIFY(!!counter.session().changing());
     QCOMPARE(p.e2->text(), QStringLiteral("1"));
     QCOMPARE(p.e3->text(), QStringLiteral("99"));
     QCOMPARE(counter.focused(), p.e2);
@@ -356,7 +408,7 @@ void SalesTest::changeUpdatesTheLineTakenBack()
     Counter::press(Qt::Key_Return);
     QCOMPARE(counter.openLines(), (QList<QVariantList>{{counter.goods.shirtWhiteL, 4.0, 95.0, 380.0},
                                                       {counter.goods.socks, 2.0, 12.0, 24.0}}));
-    QVERIFY(counter.shell->newLineMode);
+    QVERIFY(!counter.session().changing());
     QVERIFY(!p.Label27->isVisible());
     QCOMPARE(p.Label6->text(), QStringLiteral("404.0"));
 }
@@ -375,8 +427,9 @@ void SalesTest::deleteLineUnderChangeThenSave()
     counter.prompter.answer(true);
     Counter::press(Qt::Key_Delete);
     QCOMPARE(counter.openLines().size(), 1);
+    QCOMPARE(counter.focused(), p.e1);
     QCOMPARE(p.Label6->text(), QStringLiteral("24.0"));
-    QVERIFY(!counter.shell->newLineMode); // deleting does not end the change
+    QVERIFY(!!counter.session().changing()); // deleting does not end the change
     p.sp1Click();
     QCOMPARE(counter.openLines(), (QList<QVariantList>{{counter.goods.socks, 2.0, 12.0, 24.0},
                                                       {counter.goods.shirtWhiteL, 1.0, 99.0, 99.0}}));
@@ -389,7 +442,7 @@ void SalesTest::cancelBill()
     counter.start();
     SalesPanel &p = counter.sales();
     counter.sell("6900000000011", "1", "99");
-    const QString bill = counter.shell->billNumber;
+    const QString bill = counter.bill();
     QVERIFY(p.sp4->isEnabled());
     QCOMPARE(p.sp4->toolTip(), QStringLiteral("撤消帐单:[ ") + bill + QStringLiteral(" ]"));
     QCOMPARE(p.fgb6->title(), QStringLiteral("当前帐单:[ ") + bill + QStringLiteral(" ]正在进行中的销售清单"));
@@ -402,7 +455,7 @@ void SalesTest::cancelBill()
     p.sp4Click();
     QVERIFY(counter.openLines(bill).isEmpty());
     QCOMPARE(counter.db().scalar("select count(*) from saled_info").toInt(), 1); // settled line stays
-    QCOMPARE(counter.shell->billNumber, QStringLiteral("20261213103100"));
+    QCOMPARE(counter.bill(), QStringLiteral("20261213103100"));
     QCOMPARE(p.ADOQuery6->count(), 0);
     QVERIFY(!p.sp3->isEnabled() && !p.sp4->isEnabled() && !p.sp5->isEnabled());
     QCOMPARE(p.fgb6->title(), QStringLiteral("当前没有帐单在销售..."));
@@ -415,22 +468,24 @@ void SalesTest::holdAndSwitchBack()
     counter.start();
     SalesPanel &p = counter.sales();
     counter.sell("6900000000011", "1", "99");
-    const QString first = counter.shell->billNumber;
+    const QString first = counter.bill();
     counter.clock.advance(5);
     Counter::press(Qt::Key_E, Qt::AltModifier); // the hold button's access key
     QTRY_COMPARE(p.lb1->count(), 1);
     QCOMPARE(p.lb1->item(0)->text(), first);
-    QVERIFY(counter.shell->billNumber != first);
+    QVERIFY(counter.bill() != first);
     QCOMPARE(p.ADOQuery6->count(), 0);
     QCOMPARE(counter.openLines(first).size(), 1); // held lines stay open
     counter.window->Timer1Timer();
     QVERIFY(p.tpg1->isVisible());
 
     counter.sell("6900000000042", "2", "12");
-    const QString second = counter.shell->billNumber;
+    const QString second = counter.bill();
+    p.lb1->setFocus();
     p.lb1->setCurrentRow(0);
     p.lb1DblClick();
-    QCOMPARE(counter.shell->billNumber, first);
+    QCOMPARE(counter.bill(), first);
+    QCOMPARE(counter.focused(), p.e1);
     QCOMPARE(p.ADOQuery6->count(), 1);
     QCOMPARE(p.Label6->text(), QStringLiteral("99.0"));
     // The bill left behind is held too, so it can be taken up again.
@@ -445,8 +500,8 @@ void SalesTest::holdAndSwitchBack()
     p.lb1DblClick();
     QCOMPARE(counter.prompter.shown.back().caption, QStringLiteral("准备转换帐单提示"));
     QCOMPARE(counter.openLines(first), (QList<QVariantList>{{counter.goods.shirtWhiteL, 3.0, 99.0, 297.0}}));
-    QCOMPARE(counter.shell->billNumber, second);
-    QVERIFY(counter.shell->newLineMode);
+    QCOMPARE(counter.bill(), second);
+    QVERIFY(!counter.session().changing());
 
     // Cancelling the current bill takes it off the list.
     counter.prompter.answer(true);
@@ -479,6 +534,283 @@ void SalesTest::settleHandsOverTheSavedTotal()
     QCOMPARE(counter.window->frontPanel(), static_cast<QWidget *>(&counter.checkout()));
     QVERIFY(!counter.window->Panel1->isVisible());
     QCOMPARE(counter.focused(), counter.checkout().e4);
+}
+
+// ---- counter traps ----------------------------------------------------------
+
+void SalesTest::failedSaveSendsTheNextScanToTheCode_data()
+{
+    QTest::addColumn<QVariant>("stock");    // invalid: no stock row
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("refuseWrites"); // the database refuses the line
+    QTest::addColumn<QString>("shown");     // the message or error shown
+
+    QTest::newRow("quantity 0") << QVariant(9.0) << "0" << false << "请输入出售数量,不能为0!";
+    QTest::newRow("no stock row") << QVariant() << "1" << false << "]不存在,本次销售强制取消...";
+    QTest::newRow("more than in stock") << QVariant(1.0) << "2" << false << "]库存数为:1件";
+    QTest::newRow("database refuses") << QVariant(9.0) << "1" << true << "disk is full";
+}
+
+void SalesTest::failedSaveSendsTheNextScanToTheCode()
+{
+    QFETCH(QVariant, stock);
+    QFETCH(QString, quantity);
+    QFETCH(bool, refuseWrites);
+    QFETCH(QString, shown);
+    Counter counter(stockOptions());
+    if (stock.isValid())
+        counter.shop.setStock(counter.goods.socks, stock.toDouble());
+    if (refuseWrites)
+        counter.db().execute("create trigger full before insert on saled_info begin select raise(abort,'disk is full'); end");
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000042", quantity, "12");
+
+    QCOMPARE(int(counter.prompter.shown.size()), 1);
+    QVERIFY2(counter.prompter.last().contains(shown), qPrintable(counter.prompter.last()));
+    QVERIFY(counter.openLines().isEmpty());
+    QCOMPARE(counter.focused(), p.e1);
+    QCOMPARE(p.e1->selectedText(), QStringLiteral("6900000000042"));
+    // The next scan replaces the code; it never lands in the price.
+    Counter::type("6900000000035");
+    QCOMPARE(p.e1->text(), QStringLiteral("6900000000035"));
+    QCOMPARE(p.e3->text(), QStringLiteral("12"));
+}
+
+void SalesTest::pasteMeetsTheKeyRules_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("text"); // the field held "7", all selected
+
+    const QKeySequence ctrlV(Qt::CTRL | Qt::Key_V);
+    const QKeySequence shiftInsert(Qt::SHIFT | Qt::Key_Insert);
+    QTest::newRow("quantity, comma") << "e2" << "1,5" << ctrlV << "7";
+    QTest::newRow("quantity, exponent") << "e2" << "1e308" << shiftInsert << "7";
+    QTest::newRow("quantity, number") << "e2" << "12.5" << ctrlV << "12.5";
+    QTest::newRow("price, quote") << "e3" << "'" << shiftInsert << "7";
+    QTest::newRow("price, emoji") << "e3" << "3\U0001F600" << ctrlV << "7";
+    QTest::newRow("price, barcode") << "e3" << "6900000000011" << ctrlV << "6900000000011";
+    QTest::newRow("cash, comma") << "Edit1" << "1,5" << shiftInsert << "7";
+    QTest::newRow("cash, negative") << "Edit1" << "-3" << ctrlV << "-3";
+}
+
+void SalesTest::pasteMeetsTheKeyRules()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, text);
+    Counter counter;
+    counter.start();
+    counter.sell("6900000000042", "1", "12");
+    counter.sales().e1->setText("6900000000035");
+    counter.sales().yp1Click();
+    if (field == QLatin1String("Edit1"))
+        counter.sales().sp3->click();
+    auto *edit = counter.window->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->setText("7");
+    edit->setFocus();
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+
+    QTest::keySequence(edit, keys);
+
+    QCOMPARE(edit->text(), text);
+    QVERIFY(counter.prompter.shown.empty());
+}
+
+void SalesTest::tabReachesLinesAndHeldBills()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000042", "2", "12");
+    const QString held = counter.bill();
+    Counter::press(Qt::Key_E, Qt::AltModifier);
+    counter.sell("6900000000011", "1", "99");
+    counter.window->Timer1Timer();
+    QVERIFY(p.tpg1->isVisible());
+
+    p.e1->setFocus();
+    const QList<QWidget *> chain{p.e2, p.e3, p.DBGridEh5->view(), p.lb1};
+    for (QWidget *next : chain) {
+        Counter::press(Qt::Key_Tab);
+        QCOMPARE(counter.focused(), next);
+    }
+    Counter::press(Qt::Key_Backtab);
+    QCOMPARE(counter.focused(), p.DBGridEh5->view());
+    Counter::press(Qt::Key_Backtab);
+    QCOMPARE(counter.focused(), p.e3);
+    // Select all and copy work in the number fields.
+    p.e2->setFocus();
+    p.e2->setText("35");
+    p.e2->deselect();
+    Counter::press(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(p.e2->selectedText(), QStringLiteral("35"));
+    Counter::press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("35"));
+
+    // Enter in the lines takes the line back; Enter in the held list switches.
+    p.DBGridEh5->view()->setFocus();
+    Counter::press(Qt::Key_Return);
+    QVERIFY(counter.session().changing());
+    QCOMPARE(counter.focused(), p.e2);
+    Counter::press(Qt::Key_Escape); // nothing to close: stays
+    p.lb1->setFocus();
+    p.lb1->setCurrentRow(0);
+    Counter::press(Qt::Key_Return); // the unscripted question answers No
+    QCOMPARE(counter.bill(), held);
+    QCOMPARE(p.ADOQuery6->count(), 1);
+    QCOMPARE(counter.focused(), p.e1);
+}
+
+void SalesTest::escClosesThePickerWithoutChoosing()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    for (const bool inSearchField : {false, true}) {
+        p.e1->setFocus();
+        p.e1->selectAll();
+        Counter::type("nscs");
+        Counter::press(Qt::Key_Return);
+        QVERIFY(p.gb7->isVisible());
+        if (inSearchField)
+            p.e8->setFocus();
+        else
+            Counter::press(Qt::Key_Down);
+        Counter::press(Qt::Key_Escape);
+        QVERIFY(!p.gb7->isVisible());
+        QVERIFY(!has_records(p.ADOQuery3));
+        QCOMPARE(p.DBText1->text(), QString());
+        QCOMPARE(counter.focused(), p.e1);
+        QCOMPARE(p.e1->selectedText(), QStringLiteral("nscs"));
+    }
+    // Nothing was chosen, so nothing can be saved.
+    p.sp1Click();
+    QCOMPARE(counter.prompter.texts("message"), QStringList(QStringLiteral("请选择商品名称..")));
+    QVERIFY(counter.openLines().isEmpty());
+}
+
+void SalesTest::switchWhileChangingEndsTheChange()
+{
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000042", "2", "12");
+    const QString first = counter.bill();
+    p.sp5Click();
+    counter.sell("6900000000011", "1", "99");
+    p.DBGridEh5DblClick(); // the shirt taken back for change
+    QVERIFY(p.Label27->isVisible());
+
+    p.lb1->setCurrentRow(0);
+    p.lb1DblClick(); // save first? No
+    QCOMPARE(counter.prompter.texts("question").size(), 1);
+    QCOMPARE(counter.bill(), first);
+    QVERIFY(!counter.session().changing());
+    QVERIFY(!p.Label27->isVisible());
+    QVERIFY(!has_records(p.ADOQuery3));
+    QCOMPARE(p.e2->text(), QStringLiteral("0"));
+    QCOMPARE(p.e3->text(), QStringLiteral("0"));
+    QCOMPARE(counter.focused(), p.e1);
+    // Enter in the price now saves nothing into the other bill.
+    p.e3->setFocus();
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(counter.prompter.last(), QStringLiteral("请选择商品名称.."));
+    QCOMPARE(counter.openLines(first), (QList<QVariantList>{{counter.goods.socks, 2.0, 12.0, 24.0}}));
+}
+
+void SalesTest::billsEndingInOneSecondStayApart()
+{
+    // The clock stands still: every bill ends in the same second.
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000042", "2", "12");
+    const QString held = counter.bill();
+    Counter::press(Qt::Key_E, Qt::AltModifier);
+    const QString cancelled = counter.bill();
+    QVERIFY(cancelled != held);
+    counter.sell("6900000000011", "1", "99");
+    counter.prompter.answer(true);
+    p.sp4Click();
+    // The held bill did not merge into the cancelled one.
+    QCOMPARE(counter.openLines(held).size(), 1);
+    QCOMPARE(p.lb1->count(), 1);
+
+    // Settle the held bill, then sell again in the same second.
+    p.lb1->setCurrentRow(0);
+    p.lb1DblClick();
+    p.sp3->click();
+    counter.checkout().Edit1->setText("100");
+    counter.prompter.answer(true);
+    counter.checkout().ssp1->click();
+    QCOMPARE(counter.db().scalar("select count(*) from checkout_info where ck_no=?", {held}).toInt(), 1);
+    const QString next = counter.bill();
+    QVERIFY(next != held);
+    counter.sell("6900000000042", "5", "12");
+    QCOMPARE(counter.openLines(next).size(), 1);
+    QCOMPARE(counter.db().scalar("select group_concat(s_amount) from saled_info where ck_no=?", {held}).toString(),
+             QStringLiteral("2.0"));
+    QCOMPARE(counter.db().scalar("select ck_total from checkout_info where ck_no=?", {held}).toDouble(), 24.0);
+}
+
+void SalesTest::heldBillsComeBackAfterACrash()
+{
+    Counter counter;
+    Database &db = counter.db();
+    // What a killed program leaves behind: three open bills.
+    addOpenLine(db, "20261213090000", counter.goods.socks, 1, 12, "2026-12-13 09:00:05");
+    addOpenLine(db, "20261213091000", counter.goods.jeans, 1, 50, "2026-12-13 09:12:00");
+    addOpenLine(db, "20261213091000", counter.goods.socks, 3, 12, "2026-12-13 09:14:00");
+    addOpenLine(db, "20261213090500", counter.goods.shirtWhiteL, 1, 99, "2026-12-13 09:06:00");
+    counter.start();
+    SalesPanel &p = counter.sales();
+
+    QCOMPARE(counter.bill(), QStringLiteral("20261213091000"));
+    QCOMPARE(p.ADOQuery6->count(), 2);
+    QCOMPARE(p.Label6->text(), QStringLiteral("86.0"));
+    QVERIFY(p.sp3->isEnabled());
+    QCOMPARE(p.lb1->count(), 2);
+    QCOMPARE(p.lb1->item(0)->text(), QStringLiteral("20261213090000"));
+    QCOMPARE(p.lb1->item(1)->text(), QStringLiteral("20261213090500"));
+    QVERIFY(p.tpg1->isVisible());
+    QVERIFY(counter.prompter.shown.empty());
+}
+
+void SalesTest::optionsActAtOnce()
+{
+    Counter counter;
+    counter.shop.setStock(counter.goods.socks, 7);
+    counter.start();
+    SalesPanel &p = counter.sales();
+    counter.sell("6900000000042", "2", "12.25");
+    QCOMPARE(p.Label6->text(), QStringLiteral("24.5"));
+    QVERIFY(!p.fgb9->isVisible());
+    p.e1->setText("6900000000042");
+    p.yp1Click();
+    p.e3->setText("30");
+
+    counter.shell->writeOption("config", "checkup_type", 1);
+    QCOMPARE(p.Label6->text(), QStringLiteral("25"));
+    counter.shell->writeOption("config", "admin", true);
+    QVERIFY(p.fgb9->isVisible());
+    QCOMPARE(p.Label41->text(), QStringLiteral("7"));
+    counter.shell->writeOption("config", "can_modidy", false);
+    QCOMPARE(p.e3->text(), QStringLiteral("12"));
+    QVERIFY(p.e3->isReadOnly());
+    counter.shell->writeOption("config", "can_modidy", true);
+    QVERIFY(!p.e3->isReadOnly());
+    // Add-up is read at each save.
+    counter.shell->writeOption("config", "sale_to_one", false);
+    p.sp2Click();
+    counter.sell("6900000000042", "1", "12");
+    QCOMPARE(counter.openLines().size(), 2);
+    QVERIFY(counter.prompter.shown.empty());
 }
 
 QTEST_MAIN(SalesTest)

@@ -2,9 +2,11 @@
 // module, panel switching and captions, what showing and closing do.
 
 #include "counterfixture.h"
+#include "qttranslation.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QtTest>
 
 class ShellTest : public QObject {
@@ -18,6 +20,7 @@ private slots:
     void timerShowsClockAndHeldBills();
     void closeDeletesOpenLines();
     void bannerFromProgramFolder();
+    void qtTextsInChinese();
 };
 
 void ShellTest::navigationBar_data()
@@ -163,11 +166,42 @@ void ShellTest::bannerFromProgramFolder()
     counter.window = std::make_unique<MainWindow>(*counter.shell);
     QVERIFY(counter.prompter.shown.empty());
     QVERIFY(!counter.window->Image1->pixmap().isNull());
-    // Without the picture the window still comes up, after an error box.
+    // Without the picture the window still comes up, after a Chinese error
+    // box naming the file, and the white captions stand on a dark ground.
     Counter bare;
     bare.window = std::make_unique<MainWindow>(*bare.shell);
     QCOMPARE(bare.prompter.texts("error").size(), 1);
+    QVERIFY(bare.prompter.last().startsWith(QStringLiteral("找不到横幅图片 ")));
+    QVERIFY(bare.prompter.last().contains(QStringLiteral("skin/b3.jpg")));
     QVERIFY(bare.window->Image1->pixmap().isNull());
+    const QImage bar = bare.window->Panel1->grab().toImage();
+    QVERIFY(qGray(bar.pixel(5, 5)) < 100);
+    // A file that is no picture is named as such.
+    Counter broken;
+    QDir(broken.shop.folder()).mkpath("skin");
+    QFile junk(broken.shop.folder() + "skin/b3.jpg");
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    broken.window = std::make_unique<MainWindow>(*broken.shell);
+    QVERIFY(broken.prompter.last().startsWith(QStringLiteral("横幅图片 ")));
+    QVERIFY(broken.prompter.last().contains(QStringLiteral("无法读取")));
+}
+
+void ShellTest::qtTextsInChinese()
+{
+    // Qt's own edit menu, before and after its translation is installed.
+    const QString paste = QStringLiteral("&Paste");
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), paste);
+    QTranslator *chinese = installQtChinese(*QCoreApplication::instance());
+    QVERIFY(chinese);
+    const QString translated = QCoreApplication::translate("QLineEdit", "&Paste");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    // The other tests of this program see Qt's own texts again.
+    QCoreApplication::removeTranslator(chinese);
+    delete chinese;
+    QVERIFY2(translated.contains(QStringLiteral("粘贴")), qPrintable(translated));
+    QVERIFY2(cancel.contains(QStringLiteral("取消")), qPrintable(cancel));
 }
 
 QTEST_MAIN(ShellTest)

@@ -2,10 +2,9 @@
 
 #include "funlib.h"
 #include "numberkeys.h"
-#include "recordset.h"
-#include "salespanel.h"
+#include "panelparts.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,13 +20,6 @@ constexpr int kCardCollapsed = 87;
 constexpr int kCardExpanded = 187;
 constexpr int kCaptionWidth = 110; // both boxes line their values up
 
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLabel *valueLabel(QWidget *parent, const char *name, const QString &text, const char *style)
 {
     auto *label = named(new QLabel(text, parent), name);
@@ -42,22 +34,12 @@ QFont sized(QFont f, int pixels, bool bold = false)
     return f;
 }
 
-// The text of an edit as a number, when it converts.
-std::optional<double> number(const QString &text)
-{
-    try {
-        return fun_lib::str_to_float(text);
-    } catch (const fun_lib::ConvertError &) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
-CheckoutPanel::CheckoutPanel(Shell &shell, SalesPanel &sales, QWidget *parent)
+CheckoutPanel::CheckoutPanel(Shell &shell, BillSession &session, QWidget *parent)
     : QWidget(parent)
     , m_shell(shell)
-    , m_sales(sales)
+    , m_session(session)
     , m_service(shell.db)
 {
     setObjectName(QStringLiteral("p6"));
@@ -156,6 +138,7 @@ void CheckoutPanel::buildControls()
         b->setFont(sized(font(), 16, true));
         b->setMinimumHeight(44);
         b->setFocusPolicy(Qt::NoFocus);
+        clickAtOnce(b);
     }
     ssp1->setEnabled(false);
 
@@ -211,11 +194,16 @@ bool CheckoutPanel::run(const std::function<void()> &handler)
     return runHandler(m_shell.prompter, handler);
 }
 
+CheckoutMoney CheckoutPanel::money() const
+{
+    return CheckoutMoney(m_shell.options.checkup_type);
+}
+
 bool CheckoutPanel::Edit1Enter(QKeyEvent *key)
 {
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
-    const auto cash = number(Edit1->text());
+    const auto cash = numberIn(Edit1->text());
     if (cash && *cash != 0)
         ssp1Click();
     return true;
@@ -242,6 +230,14 @@ void CheckoutPanel::open(const QString &totalText)
     }
 }
 
+void CheckoutPanel::followOptions()
+{
+    if (!isVisible())
+        return;
+    gb1->setVisible(m_shell.options.vipscore);
+    e4Change();
+}
+
 void CheckoutPanel::resetInputs()
 {
     // The rate goes first: its change recomputes the amount due, which a
@@ -263,44 +259,43 @@ void CheckoutPanel::Button2Click()
 
 void CheckoutPanel::e4Change()
 {
-    run([this] {
-        if (!fun_lib::is_number(e4->text().trimmed()))
-            e4->setText(QStringLiteral("0")); // runs this handler again with "0"
-        const QString rateText = e4->text().trimmed();
-        if (fun_lib::is_number(Label25->text())) {
-            const double due = fun_lib::str_to_float(rateText) * fun_lib::str_to_float(Label25->text());
-            Label23->setText(m_shell.amountText(due, Label23->text()));
-        } else {
-            Label23->setText(QStringLiteral("0"));
-        }
-        Label40->hide();
-        const QString name = m_service.rateName(fun_lib::str_to_float(rateText));
-        if (!name.isEmpty()) {
-            Label40->setText(name);
-            Label40->show();
-        }
-        const auto cash = number(Edit1->text());
-        if (cash && *cash != 0)
-            Edit1Change();
-    });
+    if (!fun_lib::is_number(e4->text().trimmed()))
+        e4->setText(QStringLiteral("0")); // runs this handler again with "0"
+    // A rate on its way to a number ("." before ".9") shows no amount due
+    // and asks nothing; the checkout itself reports it.
+    const auto rate = numberIn(e4->text().trimmed());
+    if (fun_lib::is_number(Label25->text())) {
+        const auto total = numberIn(Label25->text());
+        Label23->setText(rate && total ? money().dueText(*rate, *total, Label23->text()) : QString());
+    } else {
+        Label23->setText(QStringLiteral("0"));
+    }
+    Label40->hide();
+    if (rate) {
+        run([this, rate] {
+            const QString name = m_service.rateName(*rate);
+            if (!name.isEmpty()) {
+                Label40->setText(name);
+                Label40->show();
+            }
+        });
+    }
+    const auto cash = numberIn(Edit1->text());
+    if (cash && *cash != 0)
+        Edit1Change();
 }
 
 void CheckoutPanel::Edit1Change()
 {
-    run([this] {
-        ssp1->setEnabled(false);
-        if (Edit1->text().trimmed().isEmpty())
-            Edit1->setText(QStringLiteral("0"));
-        const QString cashText = Edit1->text().trimmed();
-        const double due = fun_lib::str_to_float(Label23->text());
-        if (fun_lib::is_number(cashText)) {
-            const auto cash = number(cashText);
-            if (cash && *cash != 0 && due <= *cash)
-                ssp1->setEnabled(!m_settling);
-        }
-        const double change = fun_lib::str_to_float(cashText) - due;
-        Label9->setText(m_shell.amountText(change, Label9->text()));
-    });
+    ssp1->setEnabled(false);
+    if (Edit1->text().trimmed().isEmpty())
+        Edit1->setText(QStringLiteral("0"));
+    const QString cashText = Edit1->text().trimmed();
+    const auto cash = numberIn(cashText);
+    const auto due = numberIn(Label23->text());
+    if (fun_lib::is_number(cashText) && cash && due && CheckoutMoney::maySettle(*cash, *due))
+        ssp1->setEnabled(!m_settling);
+    Label9->setText(cash && due ? money().changeText(*cash, *due, Label9->text()) : QString());
 }
 
 void CheckoutPanel::e5Change()
@@ -343,17 +338,11 @@ void CheckoutPanel::ee1Change()
     });
 }
 
-void CheckoutPanel::leave()
-{
-    emit closing();
-    m_sales.focusCode();
-}
-
 void CheckoutPanel::ssp2Click()
 {
     if (m_settling)
         return;
-    leave();
+    emit closing();
 }
 
 void CheckoutPanel::ssp1Click()
@@ -362,58 +351,41 @@ void CheckoutPanel::ssp1Click()
     // written must not settle it again.
     if (m_settling)
         return;
-    qint64 memberId = 0;
-    QString cardNumber;
-    double ratio = 0;
+    SettleRequest request;
     const bool ready = run([&] {
         const QString card = ee1->text().trimmed();
-        if (card.isEmpty())
-            return;
-        ratio = m_service.scoreRatio();
-        const auto found = m_service.findCard(card);
-        if (found && found->active) {
-            memberId = found->vipId;
-            cardNumber = card;
+        if (!card.isEmpty()) {
+            request.scoreRatio = m_service.scoreRatio();
+            const auto found = m_service.findCard(card);
+            if (found && found->active)
+                request.memberId = found->vipId;
         }
+        request.rate = fun_lib::str_to_float(e4->text().trimmed());
+        request.amountDue = fun_lib::str_to_float(Label23->text());
+        request.cash = fun_lib::str_to_float(Edit1->text().trimmed());
+        request.change = fun_lib::str_to_float(Label9->text());
     });
     if (!ready)
         return;
     if (!m_shell.prompter.askYesNo(QStringLiteral("准备结帐提示"), QStringLiteral("确定进行结帐吗?")))
         return;
-
-    RecordSet *lines = m_sales.linesQuery();
-    SettleRequest request;
-    request.billNumber = m_shell.billNumber;
-    request.rateText = e4->text().trimmed();
-    request.amountDueText = Label23->text();
-    request.cashText = Edit1->text().trimmed();
-    request.changeText = Label9->text();
+    request.billNumber = m_session.current();
     request.salesperson = Label13->text();
-    request.memberId = memberId;
-    request.scoreRatio = ratio;
     request.stockModule = m_shell.options.admin;
     request.negativeStock = m_shell.options.overflow_store;
     request.timestamp = m_shell.nowText();
-    request.afterEachLine = [] { QApplication::processEvents(); };
-    SettledBill settled;
-    settled.billNumber = m_shell.billNumber;
-    settled.cardNumber = cardNumber;
-    const QStringList fields = lines->fields();
-    for (int row = 0; row < lines->count(); ++row) {
-        request.lines.append({lines->value(row, QStringLiteral("s_id")).toLongLong(),
-                              lines->value(row, QStringLiteral("g_id")).toLongLong(),
-                              lines->value(row, QStringLiteral("s_amount")).toDouble()});
-        QVariantMap line;
-        for (int c = fields.size() - 1; c >= 0; --c) // the first column of a shared name wins
-            line.insert(fields.at(c), lines->data(lines->index(row, c), Qt::EditRole));
-        settled.lines.append(line);
-    }
+    settle(std::move(request));
+    emit settleFinished();
+}
 
+void CheckoutPanel::settle(SettleRequest request)
+{
+    // The window repaints and its clock runs between the lines; no key or
+    // click is handled while the transaction is open.
+    request.afterEachLine = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     m_settling = true;
     ssp1->setEnabled(false);
-    setEnabled(false);
     const SettleResult result = m_service.settle(request);
-    setEnabled(true);
     m_settling = false;
 
     if (!result.ok()) {
@@ -421,9 +393,6 @@ void CheckoutPanel::ssp1Click()
         Edit1Change();
         return;
     }
-    settled.totalQuantity = result.totalQuantity;
-    m_lastSettled = settled;
-    emit billSettled(m_lastSettled);
-    m_sales.afterCheckout();
-    leave();
+    emit settled(request.billNumber);
+    emit closing();
 }

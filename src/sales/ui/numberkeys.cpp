@@ -1,8 +1,10 @@
 #include "numberkeys.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcutEvent>
 #include <QTimer>
 
 namespace {
@@ -30,11 +32,37 @@ protected:
     }
 };
 
+class ClickAtOnce : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+            return false;
+        auto *button = static_cast<QAbstractButton *>(watched);
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+bool isShortcutKey(const QKeyEvent *key)
+{
+    return key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
 } // namespace
 
 void selectAllOnFocus(QLineEdit *edit)
 {
     edit->installEventFilter(new SelectAllOnFocus(edit));
+}
+
+void clickAtOnce(QAbstractButton *button)
+{
+    button->installEventFilter(new ClickAtOnce(button));
 }
 
 NumberKeys::NumberKeys(QLineEdit *edit, KeyHandler handler)
@@ -47,6 +75,7 @@ NumberKeys *NumberKeys::attach(QLineEdit *edit, KeyHandler handler)
 {
     auto *filter = new NumberKeys(edit, std::move(handler)); // owned by the edit
     edit->installEventFilter(filter);
+    edit->setValidator(new NumberTextValidator(edit));
     selectAllOnFocus(edit);
     return filter;
 }
@@ -67,12 +96,47 @@ bool NumberKeys::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (m_handler && m_handler(key))
         return true;
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return false; // focus moves as in any form
+    if (isShortcutKey(key))
+        return false; // Ctrl+A, Ctrl+C, Ctrl+V: pasted text meets the validator
     const QString typed = key->text();
     if (typed.isEmpty())
-        return false; // arrows, Delete, Home: they type nothing
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return true;  // no pasting or cutting of other characters
+        return false; // arrows, Home, End: they type nothing
+    if (key->key() == Qt::Key_Delete)
+        return false;
     return !isAllowedText(typed);
+}
+
+QValidator::State NumberTextValidator::validate(QString &input, int &pos) const
+{
+    Q_UNUSED(pos);
+    for (const QChar c : std::as_const(input)) {
+        if (!NumberKeys::isAllowedText(QString(c)) || c == u'\b' || c == u'\r')
+            return Invalid;
+    }
+    return Acceptable;
+}
+
+bool changesText(const QKeyEvent *key)
+{
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
+        return true;
+    if (isShortcutKey(key))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return false;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        return !key->text().isEmpty();
+    }
 }
 
 NumberKeys::KeyHandler focusMoves(std::vector<KeyMove> moves, NumberKeys::KeyHandler otherwise)

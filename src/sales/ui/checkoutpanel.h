@@ -1,11 +1,14 @@
 #pragma once
 // The checkout panel p6: discount rate, salesperson, member card, cash,
-// amount due and change, and the settling of the bill.
+// amount due and change, and the settling of the bill. It knows no other
+// panel: it works on the shared bill session and says what happened through
+// signals, which the main window wires.
 
+#include "billsession.h"
+#include "checkoutmoney.h"
 #include "checkoutservice.h"
 #include "shell.h"
 
-#include <QVariantMap>
 #include <QWidget>
 
 class QGroupBox;
@@ -13,28 +16,21 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SalesPanel;
-
-// What a settled bill leaves for its receipt.
-struct SettledBill {
-    QString billNumber;
-    QString totalQuantity;
-    QString cardNumber;          // empty without a valid card
-    QList<QVariantMap> lines;    // the bill lines list as it was settled
-};
 
 class CheckoutPanel : public QWidget {
     Q_OBJECT
 public:
-    CheckoutPanel(Shell &shell, SalesPanel &sales, QWidget *parent = nullptr);
+    CheckoutPanel(Shell &shell, BillSession &session, QWidget *parent = nullptr);
 
     // Opened by the settle button with the bill total text of the sales panel.
     void open(const QString &totalText);
     // The checkout inputs back to a fresh bill's values.
     void resetInputs();
 
-    const SettledBill &lastSettled() const { return m_lastSettled; }
+    // True while a bill is being written; the window must not close then.
     bool isSettling() const { return m_settling; }
+    // Options changed while running: member entry and rounding act at once.
+    void followOptions();
 
     // Handlers, named after their controls.
     void Button2Click();
@@ -46,10 +42,13 @@ public:
     void ssp2Click();
 
 signals:
+    // A bill was settled and committed; the next bill has not started yet,
+    // so its receipt can be printed now.
+    void settled(const QString &billNumber);
     // The panel is to be hidden (after a checkout or by its cancel button).
     void closing();
-    // A bill was settled and committed; its receipt can be printed now.
-    void billSettled(const SettledBill &bill);
+    // A settle attempt is over, whatever its outcome.
+    void settleFinished();
 
 private:
     void buildControls();
@@ -57,13 +56,14 @@ private:
     // Enter in the cash edit settles when a cash amount is given.
     bool Edit1Enter(QKeyEvent *key);
     void collapseCard();
-    void leave();
     bool run(const std::function<void()> &handler);
+    CheckoutMoney money() const;
+    // The settling itself, once confirmed.
+    void settle(SettleRequest request);
 
     Shell &m_shell;
-    SalesPanel &m_sales;
+    BillSession &m_session;
     CheckoutService m_service;
-    SettledBill m_lastSettled;
     bool m_settling = false;
 
 public:

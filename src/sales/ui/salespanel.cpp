@@ -1,10 +1,11 @@
 #include "salespanel.h"
 
-#include "checkoutpanel.h"
 #include "datagrid.h"
 #include "funlib.h"
 #include "numberkeys.h"
+#include "panelparts.h"
 #include "recordset.h"
+#include "sqldialect.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,21 +15,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kStockModuleOn = QStringLiteral("当前已系统已启用进销存功能模块!\r\n\r\n检查库存中[ ");
-const QString kStockFooter = QStringLiteral("\r\n\r\n--------------------------\r\n如确定需要销售,请从系统设置里取消<进销存模块功能>)");
-
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QFont largeFont(const QWidget *w)
 {
@@ -89,16 +81,19 @@ QPushButton *billButton(QWidget *parent, const char *name, const QString &captio
 
 } // namespace
 
-SalesPanel::SalesPanel(Shell &shell, QWidget *parent)
+
+SalesPanel::SalesPanel(Shell &shell, BillSession &session, QWidget *parent)
     : QWidget(parent)
     , m_shell(shell)
-    , m_bills(shell.db)
+    , m_session(session)
+    , m_lines(shell.db)
 {
     setObjectName(QStringLiteral("p1"));
     ADOQuery3 = named(new RecordSet(shell.db, this), "ADOQuery3");
     ADOQuery6 = named(new RecordSet(shell.db, this), "ADOQuery6");
     buildControls();
     wireEvents();
+    showHeld();
 }
 
 SalesPanel::~SalesPanel() = default;
@@ -283,6 +278,14 @@ void SalesPanel::buildControls()
         box->addWidget(DBGridEh2, 1);
     }
     gb7->hide();
+
+    for (QPushButton *b : {sp1, sp2, sp3, sp4, sp5})
+        clickAtOnce(b);
+    // Tab walks the inputs, then the bill lines and the held bills.
+    QWidget::setTabOrder(e1, e2);
+    QWidget::setTabOrder(e2, e3);
+    QWidget::setTabOrder(e3, DBGridEh5->view());
+    QWidget::setTabOrder(DBGridEh5->view(), lb1);
 }
 
 void SalesPanel::wireEvents()
@@ -302,6 +305,9 @@ void SalesPanel::wireEvents()
     };
     connect(DBGridEh2, &DataGrid::rowDoubleClicked, this, choose);
     connect(DBGridEh2, &DataGrid::enterPressed, this, choose);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), gb7);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &SalesPanel::closePicker);
 
     connect(ADOQuery3, &RecordSet::currentChanged, this, &SalesPanel::DataSource2DataChange);
     connect(ADOQuery3, &RecordSet::aboutToClose, this, [this] { Label41->setText(QStringLiteral("0")); });
@@ -321,14 +327,22 @@ void SalesPanel::wireEvents()
     connect(sp4, &QPushButton::clicked, this, &SalesPanel::sp4Click);
     connect(sp5, &QPushButton::clicked, this, &SalesPanel::sp5Click);
     connect(lb1, &QListWidget::itemDoubleClicked, this, &SalesPanel::lb1DblClick);
+    // Enter in the held bills switches, as a double-click does.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), lb1);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, &SalesPanel::lb1DblClick);
+    }
     connect(DBGridEh5, &DataGrid::rowDoubleClicked, this, &SalesPanel::DBGridEh5DblClick);
+    connect(DBGridEh5, &DataGrid::enterPressed, this, &SalesPanel::DBGridEh5DblClick);
     connect(DBGridEh5, &DataGrid::deletePressed, this, &SalesPanel::DBGridEh5DeleteKey);
     connect(ADOQuery6, &RecordSet::currentChanged, this, &SalesPanel::DataSource5DataChange);
+    connect(&m_session, &BillSession::heldChanged, this, &SalesPanel::showHeld);
 }
 
-void SalesPanel::run(const std::function<void()> &handler)
+bool SalesPanel::run(const std::function<void()> &handler)
 {
-    runHandler(m_shell.prompter, handler);
+    return runHandler(m_shell.prompter, handler);
 }
 
 QString SalesPanel::totalText() const
@@ -339,6 +353,12 @@ QString SalesPanel::totalText() const
 void SalesPanel::focusCode()
 {
     e1->setFocus();
+}
+
+void SalesPanel::focusCodeSelected()
+{
+    e1->setFocus();
+    e1->selectAll();
 }
 
 void SalesPanel::enterPanel()
@@ -354,6 +374,25 @@ void SalesPanel::tick(const QString &clockText)
 {
     tpg1->setVisible(lb1->count() > 0);
     Label38->setText(clockText);
+}
+
+void SalesPanel::followOptions()
+{
+    fgb9->setVisible(m_shell.options.admin);
+    showStock();
+    followPriceLock();
+    Button5Click();
+}
+
+void SalesPanel::showHeld()
+{
+    const QString selected = lb1->currentItem() ? lb1->currentItem()->text() : QString();
+    lb1->clear();
+    lb1->addItems(m_session.held());
+    const auto again = lb1->findItems(selected, Qt::MatchExactly);
+    if (!again.isEmpty())
+        lb1->setCurrentItem(again.front());
+    tpg1->setVisible(lb1->count() > 0);
 }
 
 // ---- goods lookup -----------------------------------------------------
@@ -373,10 +412,12 @@ void SalesPanel::closeGoodsQuery()
 void SalesPanel::yp1Click()
 {
     run([this] {
-        const QString pattern = sales_sql::containsPattern(e1->text().trimmed());
+        const QString pattern = sqldialect::containsPattern(e1->text().trimmed());
         openGoodsQuery(sales_sql::codeSearch(), {pattern, pattern, pattern});
         if (ADOQuery3->count() == 0) {
             m_shell.prompter.message(QStringLiteral("代码[ ") + e1->text() + QStringLiteral(" ]不存在!"));
+            // The next scan replaces the bad code instead of joining it.
+            focusCodeSelected();
         } else if (ADOQuery3->count() == 1) {
             e2->setFocus();
             if (m_shell.priceAutoFill)
@@ -396,7 +437,7 @@ void SalesPanel::pp1Click()
     if (text.isEmpty())
         return;
     run([this, text] {
-        const QString pattern = sales_sql::containsPattern(text);
+        const QString pattern = sqldialect::containsPattern(text);
         openGoodsQuery(sales_sql::pickerSearch(), {pattern, pattern, pattern, pattern});
     });
 }
@@ -409,6 +450,15 @@ void SalesPanel::pp2Click()
                         ? fun_lib::float_text(ADOQuery3->value(QStringLiteral("s_price")).toDouble())
                         : QString());
     gb7->hide();
+    followPriceLock();
+}
+
+void SalesPanel::closePicker()
+{
+    gb7->lower();
+    gb7->hide();
+    closeGoodsQuery();
+    focusCodeSelected();
 }
 
 void SalesPanel::showGoodsInfo()
@@ -423,18 +473,40 @@ void SalesPanel::showGoodsInfo()
     DBText4->setText(text("g_style"));
 }
 
-void SalesPanel::DataSource2DataChange()
+void SalesPanel::showStock()
 {
-    showGoodsInfo();
     if (!has_records(ADOQuery3) || !m_shell.options.admin)
         return;
     run([this] {
-        const auto stock = m_bills.stockOf(ADOQuery3->value(QStringLiteral("g_id")).toLongLong());
+        const auto stock = m_lines.stockOf(ADOQuery3->value(QStringLiteral("g_id")).toLongLong());
         Label41->setText(stock ? fun_lib::float_text(*stock) : QStringLiteral("0"));
     });
 }
 
+void SalesPanel::DataSource2DataChange()
+{
+    showGoodsInfo();
+    followPriceLock();
+    showStock();
+}
+
 // ---- quantity and price -----------------------------------------------
+
+std::optional<double> SalesPanel::currentListPrice() const
+{
+    if (!has_records(ADOQuery3))
+        return std::nullopt;
+    return ADOQuery3->value(QStringLiteral("s_price")).toDouble();
+}
+
+void SalesPanel::followPriceLock()
+{
+    const auto listPrice = currentListPrice();
+    const bool locked = listPrice && BillLines::priceLocked(*listPrice, m_shell.options.can_modidy);
+    e3->setReadOnly(locked);
+    if (locked)
+        e3->setText(fun_lib::float_text(*listPrice));
+}
 
 bool SalesPanel::e3Key(QKeyEvent *key)
 {
@@ -442,13 +514,10 @@ bool SalesPanel::e3Key(QKeyEvent *key)
         sp1Click();
         return true;
     }
-    if (key->text().isEmpty() || m_shell.options.can_modidy || !has_records(ADOQuery3))
+    if (!e3->isReadOnly() || !changesText(key))
         return false;
-    bool locked = false;
-    run([&] { locked = ADOQuery3->value(QStringLiteral("s_price")).toDouble() != 0; });
-    if (locked)
-        m_shell.prompter.message(QStringLiteral("当前限制更改单价"));
-    return locked;
+    m_shell.prompter.message(QStringLiteral("当前限制更改单价"));
+    return true;
 }
 
 void SalesPanel::Button1Click(QLineEdit *changed)
@@ -457,89 +526,69 @@ void SalesPanel::Button1Click(QLineEdit *changed)
         if (!fun_lib::is_number(edit->text().trimmed()))
             edit->setText(QStringLiteral("0"));
     };
-    run([&] {
-        normalise(changed);
-        normalise(e2);
-        normalise(e3);
-        const double amount = fun_lib::str_to_float(e2->text()) * fun_lib::str_to_float(e3->text());
-        Label6->setText(m_shell.amountText(amount, Label6->text()));
-    });
+    normalise(changed);
+    normalise(e2);
+    normalise(e3);
+    // A text that does not convert ("." on its way to ".5") previews as
+    // nothing; only the save reports it.
+    const auto quantity = numberIn(e2->text());
+    const auto price = numberIn(e3->text());
+    Label6->setText(quantity && price ? m_shell.amountText(*quantity * *price, Label6->text()) : QString());
 }
 
 void SalesPanel::sp1Click()
 {
-    run([this] {
+    bool refused = false;
+    const bool ran = run([&] {
         if (!has_records(ADOQuery3)) {
             m_shell.prompter.message(QStringLiteral("请选择商品名称.."));
-            e1->selectAll();
-            e1->setFocus();
+            refused = true;
             return;
         }
-        const double amount = fun_lib::str_to_float(e2->text());
-        if (amount == 0) {
-            m_shell.prompter.message(QStringLiteral("请输入出售数量,不能为0!"));
-            e2->selectAll();
-            e2->setFocus();
+        LineEntry entry;
+        entry.goodsId = ADOQuery3->value(QStringLiteral("g_id")).toLongLong();
+        entry.goodsName = ADOQuery3->value(QStringLiteral("g_name")).toString();
+        entry.quantity = fun_lib::str_to_float(e2->text());
+        const double listPrice = ADOQuery3->value(QStringLiteral("s_price")).toDouble();
+        entry.price = BillLines::priceLocked(listPrice, m_shell.options.can_modidy)
+            ? listPrice
+            : fun_lib::str_to_float(e3->text());
+        entry.billNumber = m_session.ensureCurrent();
+        entry.lineUnderChange = m_session.lineUnderChange();
+
+        const LineResult result = m_lines.save(entry, m_shell.options, m_shell.nowText());
+        if (!result.ok()) {
+            m_shell.prompter.message(result.message);
+            refused = true;
             return;
         }
-        const qint64 goodsId = ADOQuery3->value(QStringLiteral("g_id")).toLongLong();
-        if (m_shell.options.admin && !m_shell.options.overflow_store) {
-            const QString name = ADOQuery3->value(QStringLiteral("g_name")).toString();
-            const auto stock = m_bills.stockOf(goodsId);
-            if (!stock) {
-                m_shell.prompter.message(kStockModuleOn + name + QStringLiteral(" ]不存在,本次销售强制取消...")
-                                         + kStockFooter);
-                return;
-            }
-            if (amount > *stock) {
-                m_shell.prompter.message(kStockModuleOn + name + QStringLiteral(" ]库存数为:")
-                                         + fun_lib::float_text(*stock)
-                                         + QStringLiteral("件,本次销售取消,请修改数量...") + kStockFooter);
-                e2->setFocus();
-                return;
-            }
-        }
-        const double price = fun_lib::str_to_float(e3->text());
-        if (m_shell.newLineMode && m_shell.billNumber.isEmpty())
-            m_shell.billNumber = m_shell.newBillNumber();
-
-        BillService::Line line;
-        line.billNumber = m_shell.billNumber;
-        line.goodsId = goodsId;
-        line.amount = amount;
-        line.price = price;
-        line.saleToOne = m_shell.options.sale_to_one;
-        line.now = m_shell.nowText();
-        if (!m_shell.newLineMode)
-            line.changeLineId = m_lineUnderChange;
-        m_bills.saveLine(line);
-
-        m_shell.newLineMode = true;
-        m_lineUnderChange.reset();
+        m_session.endChange();
         reopen_keep_pos(ADOQuery6);
         sp2Click();
         Button5Click();
     });
+    if (!ran || refused)
+        focusCodeSelected();
 }
 
 void SalesPanel::sp2Click()
 {
     run([this] {
         closeGoodsQuery();
-        if (m_shell.newLineMode) {
+        if (!m_session.changing()) {
             e1->clear();
             e2->setText(QStringLiteral("0"));
             e3->setText(QStringLiteral("0"));
-            if (m_checkout)
-                m_checkout->resetInputs();
+            emit inputsReset();
             Button5Click();
             e1->setFocus();
             Label27->hide();
         } else if (has_records(ADOQuery6)) {
-            m_lineUnderChange = ADOQuery6->value(QStringLiteral("s_id")).toLongLong();
+            m_session.takeBack(ADOQuery6->value(QStringLiteral("s_id")).toLongLong());
             openGoodsQuery(sales_sql::goodsById(), {ADOQuery6->value(QStringLiteral("g_id"))});
             e2->setText(fun_lib::float_text(ADOQuery6->value(QStringLiteral("s_amount")).toDouble()));
             e3->setText(fun_lib::float_text(ADOQuery6->value(QStringLiteral("s_price")).toDouble()));
+            followPriceLock();
             Label27->show();
             e2->setFocus();
         }
@@ -551,15 +600,14 @@ void SalesPanel::sp2Click()
 void SalesPanel::reloadLines()
 {
     ADOQuery6->close();
-    ADOQuery6->setQuery(sales_sql::billLines(), {m_shell.billNumber});
+    ADOQuery6->setQuery(sales_sql::billLines(), {m_session.current()});
     ADOQuery6->open();
 }
 
 void SalesPanel::Button4Click()
 {
     run([this] {
-        if (m_shell.billNumber.isEmpty())
-            m_shell.billNumber = m_shell.newBillNumber();
+        m_session.ensureCurrent();
         reloadLines();
         sp2Click();
     });
@@ -576,7 +624,7 @@ void SalesPanel::Button5Click()
             Label6->setText(QStringLiteral("0"));
             return;
         }
-        const auto total = m_bills.billTotal(ADOQuery6->value(QStringLiteral("ck_no")).toString());
+        const auto total = m_lines.total(ADOQuery6->value(QStringLiteral("ck_no")).toString());
         Label6->setText(total ? m_shell.amountText(*total, Label6->text()) : QStringLiteral("0"));
     });
 }
@@ -602,7 +650,7 @@ void SalesPanel::DBGridEh5DblClick()
 {
     if (!has_records(ADOQuery6))
         return;
-    m_shell.newLineMode = false;
+    m_session.takeBack(ADOQuery6->value(QStringLiteral("s_id")).toLongLong());
     sp2Click();
 }
 
@@ -618,33 +666,34 @@ void SalesPanel::DBGridEh5DeleteKey()
             + QStringLiteral("提示:撤消后将不可恢复,只能重新输入..");
         if (!m_shell.prompter.askYesNo(QStringLiteral("撤消商品提示"), question))
             return;
-        m_bills.deleteLine(ADOQuery6->value(QStringLiteral("s_id")).toLongLong());
+        m_lines.deleteLine(ADOQuery6->value(QStringLiteral("s_id")).toLongLong());
         reopen_keep_pos(ADOQuery6);
         Button5Click();
+        e1->setFocus();
     });
 }
 
 void SalesPanel::sp3Click()
 {
-    if (!has_records(ADOQuery6) || !m_checkout)
+    if (!has_records(ADOQuery6))
         return;
     Button5Click();
-    emit checkoutOpening();
-    m_checkout->open(Label6->text());
+    emit settleRequested(Label6->text());
 }
 
 void SalesPanel::sp4Click()
 {
     if (!has_records(ADOQuery6))
         return;
-    const QString question = QStringLiteral("确定撤消[") + m_shell.billNumber + QStringLiteral("]吗?\r\n\r\n")
+    const QString bill = m_session.current();
+    const QString question = QStringLiteral("确定撤消[") + bill + QStringLiteral("]吗?\r\n\r\n")
         + QStringLiteral("提示:撤消后将删除该帐单..");
     if (!m_shell.prompter.askYesNo(QStringLiteral("撤消帐单提示"), question))
         return;
-    run([this] {
-        Button3Click();
-        m_bills.cancelBill(m_shell.billNumber);
-        startNextBill();
+    run([this, bill] {
+        m_session.finish();
+        m_lines.cancel(bill);
+        Button4Click();
     });
 }
 
@@ -652,56 +701,34 @@ void SalesPanel::sp5Click()
 {
     if (!has_records(ADOQuery6))
         return;
-    if (lb1->findItems(m_shell.billNumber, Qt::MatchExactly).isEmpty())
-        lb1->addItem(m_shell.billNumber);
-    tpg1->show();
-    startNextBill();
-}
-
-void SalesPanel::Button3Click()
-{
-    if (!has_records(ADOQuery6))
-        return;
-    for (int i = 0; i < lb1->count(); ++i) {
-        lb1->setCurrentRow(i);
-        if (lb1->item(i)->text() == m_shell.billNumber) {
-            delete lb1->takeItem(i);
-            return;
-        }
-    }
+    m_session.hold();
+    Button4Click();
 }
 
 void SalesPanel::lb1DblClick()
 {
     if (lb1->count() == 0 || !lb1->currentItem())
         return;
-    if (!m_shell.newLineMode && has_records(ADOQuery6)
+    const QString target = lb1->currentItem()->text();
+    if (m_session.changing() && has_records(ADOQuery6)
         && m_shell.prompter.askYesNo(QStringLiteral("准备转换帐单提示"),
                                      QStringLiteral("当前记录正在修改,是否需要保存,再转换帐单?")))
         sp1Click();
-    const QString target = lb1->currentItem()->text();
-    // A bill with lines that is not held yet goes into the list, so that
-    // switching away never strands it.
-    if (has_records(ADOQuery6) && !m_shell.billNumber.isEmpty() && m_shell.billNumber != target
-        && lb1->findItems(m_shell.billNumber, Qt::MatchExactly).isEmpty())
-        lb1->addItem(m_shell.billNumber);
-    m_shell.newLineMode = true;
-    m_lineUnderChange.reset();
-    m_shell.billNumber = target;
-    run([this] { reloadLines(); });
+    // A line taken back belongs to the bill left behind: the change ends here,
+    // so that it can never be saved into the other bill.
+    const bool wasChanging = m_session.changing();
+    run([this, target] {
+        m_session.switchTo(target);
+        reloadLines();
+    });
+    if (wasChanging)
+        sp2Click();
+    e1->setFocus();
 }
 
 void SalesPanel::afterCheckout()
 {
     closeGoodsQuery();
-    Button3Click();
-    startNextBill();
-}
-
-void SalesPanel::startNextBill()
-{
-    m_shell.newLineMode = true;
-    m_lineUnderChange.reset();
-    m_shell.billNumber.clear();
+    m_session.finish();
     Button4Click();
 }

@@ -5,7 +5,6 @@
 #include "database.h"
 
 #include <QString>
-#include <QVector>
 #include <functional>
 #include <optional>
 
@@ -20,32 +19,30 @@ struct MemberCard {
     bool active = false;  // is_ok
 };
 
+// What the cashier settles: numbers, never display texts. The lines are not
+// part of it: the settle reads the bill's open lines itself.
 struct SettleRequest {
-    struct Line {
-        qint64 lineId = 0;   // saled_info.s_id
-        qint64 goodsId = 0;  // saled_info.g_id
-        double amount = 0;   // saled_info.s_amount
-    };
     QString billNumber;
-    QString rateText;        // trimmed rate as typed
-    QString amountDueText;   // the amount due as shown
-    QString cashText;        // trimmed cash as typed
-    QString changeText;      // the change as shown
-    QString salesperson;     // name shown, or "无"
+    double rate = 1;         // discount factor
+    double amountDue = 0;    // as shown, rounded by the rounding mode
+    double cash = 0;
+    double change = 0;       // as shown
+    QString salesperson;     // name, or "无"
     qint64 memberId = 0;     // 0 without a valid card
     double scoreRatio = 0;   // points per unit of money
-    QVector<Line> lines;     // in the order of the bill lines list
     bool stockModule = false;
     bool negativeStock = false;
     QString timestamp;       // one time for the bill and all its lines
-    std::function<void()> afterEachLine; // lets the window breathe between lines
+    // Runs after each line inside the transaction, e.g. to repaint. It must
+    // not handle user input.
+    std::function<void()> afterEachLine;
 };
 
 struct SettleResult {
-    enum class Outcome { Settled, OverStock, NoStock, Failed };
+    enum class Outcome { Settled, AlreadySettled, NoOpenLines, OverStock, NoStock, Failed };
     Outcome outcome = Outcome::Failed;
-    QString message;         // the refusal or failure text
-    QString totalQuantity;   // the bill's total quantity as text, for the receipt
+    QString message;         // the refusal or failure text, as shown
+    QString totalQuantity;   // the bill's total quantity as text
     bool ok() const { return outcome == Outcome::Settled; }
 };
 
@@ -55,19 +52,18 @@ public:
 
     // The default rate, when one is set.
     std::optional<double> defaultRate();
-    // Name of a typed rate; empty when no rate has that factor.
+    // Name of a rate; empty when no rate has that factor.
     QString rateName(double rate);
     // Salesperson for a typed number; "无" when there is none.
     QString salespersonName(const QString &codeText);
     std::optional<MemberCard> findCard(const QString &cardNumber);
-    // Points per unit of money from the ratio row with the largest amount,
-    // rounded to four decimals; 0 without a row. Throws for an amount of 0.
+    // Points per unit of money (the score book's ratio).
     double scoreRatio();
-    // Points for an amount due, as the score statement adds them.
-    static QString pointsText(double amountDue, double ratio);
 
-    // Writes the bill, adds the score, moves the stock and closes every line,
-    // all or nothing.
+    // In one transaction: refuses a bill that already has its settled row
+    // or has no open line; writes the bill row, adds the member's score,
+    // moves the stock of each open line and closes it. All or nothing; a
+    // refusal or failure is the result, never an exception.
     SettleResult settle(const SettleRequest &request);
 
 private:

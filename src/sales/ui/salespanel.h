@@ -1,16 +1,18 @@
 #pragma once
 // The sales panel p1: goods lookup, the picker, quantity and price entry,
 // the lines of the current bill, held bills and the hand-over to checkout.
+// It shares the bill session with the checkout panel but knows no other
+// panel: it says what it needs through signals, and the main window wires them.
 
-#include "billservice.h"
+#include "billlines.h"
+#include "billsession.h"
 #include "shell.h"
 
 #include <QWidget>
-#include <optional>
 
-class CheckoutPanel;
 class DataGrid;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,10 +23,8 @@ class RecordSet;
 class SalesPanel : public QWidget {
     Q_OBJECT
 public:
-    SalesPanel(Shell &shell, QWidget *parent = nullptr);
+    SalesPanel(Shell &shell, BillSession &session, QWidget *parent = nullptr);
     ~SalesPanel() override;
-
-    void setCheckoutPanel(CheckoutPanel *checkout) { m_checkout = checkout; }
 
     // What showing the sales panel does after it is brought to the front.
     void enterPanel();
@@ -34,13 +34,14 @@ public:
     RecordSet *goodsQuery() const { return ADOQuery3; }
     RecordSet *linesQuery() const { return ADOQuery6; }
     QString totalText() const;
-    // The line under change, while in change mode.
-    std::optional<qint64> lineUnderChange() const { return m_lineUnderChange; }
 
-    // After a checkout committed: forget the goods, drop the bill from the
-    // held list and start the next bill.
+    // After a checkout committed: forget the goods, end the bill and start
+    // the next one.
     void afterCheckout();
     void focusCode();
+    // Options changed while running: price lock, stock box and display,
+    // rounding of the bill total act at once.
+    void followOptions();
 
     // Handlers, named after their controls.
     void yp1Click();
@@ -53,35 +54,44 @@ public:
     void sp5Click();
     void lb1DblClick();
     void Button1Click(QLineEdit *changed);
-    void Button3Click();
     void Button4Click();
     void Button5Click();
     void DBGridEh5DblClick();
     void DBGridEh5DeleteKey();
     void DataSource5DataChange();
     void DataSource2DataChange();
+    // Esc in the goods picker: closes it without choosing.
+    void closePicker();
 
 signals:
-    // sp3 asks the window to put the checkout panel in front.
-    void checkoutOpening();
+    // sp3: the checkout is to be shown with this bill total text.
+    void settleRequested(const QString &totalText);
+    // The line inputs were reset; the checkout inputs follow.
+    void inputsReset();
 
 private:
     void buildControls();
     void wireEvents();
     void showGoodsInfo();
+    void showStock();
+    void showHeld();
     void closeGoodsQuery();
     void openGoodsQuery(const QString &sql, const Params &params);
-    // Enter in the price saves; other typed keys meet the price lock.
+    // With the price lock on, a goods with a list price shows that price and
+    // its price field takes no typing.
+    void followPriceLock();
+    std::optional<double> currentListPrice() const;
+    // Enter in the price saves; other keys that change the text meet the price lock.
     bool e3Key(QKeyEvent *key);
-    void run(const std::function<void()> &handler);
+    bool run(const std::function<void()> &handler);
     void reloadLines();
-    // Leaves the current bill (its lines stay as they are) and opens a new one.
-    void startNextBill();
+    // After a failure the next scan must go to the code field, never into
+    // the quantity or the price.
+    void focusCodeSelected();
 
     Shell &m_shell;
-    BillService m_bills;
-    CheckoutPanel *m_checkout = nullptr;
-    std::optional<qint64> m_lineUnderChange;
+    BillSession &m_session;
+    BillLines m_lines;
 
 public:
     // Controls keep the names the cashier's screens are known by.

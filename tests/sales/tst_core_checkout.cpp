@@ -1,0 +1,383 @@
+// The checkout rules without a widget: amount due, change and the settle
+// rule for each rounding mode, and the settling transaction: what it
+// writes, its stock and score moves, its refusals, and that it is all or
+// nothing.
+
+#include "checkoutmoney.h"
+#include "checkoutservice.h"
+#include "shopfixture.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kNow = QStringLiteral("2026-12-13 10:30:00");
+const QString kFailed = QStringLiteral("结帐失败,请稍后重新偿试,再次出错本次错误请联系软件作者!");
+const QString kOverStock = QStringLiteral("结帐失败,超过库存数,当前限制负库存操作!");
+const QString kNoStock = QStringLiteral("结帐失败,库存为零,当前限制负库存操作!");
+
+SettleRequest requestFor(const QString &bill)
+{
+    SettleRequest r;
+    r.billNumber = bill;
+    r.salesperson = QStringLiteral("无");
+    r.timestamp = kNow;
+    return r;
+}
+
+int rows(Database &db, const QString &table)
+{
+    return db.scalar(QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+void addCard(Database &db, qint64 id, double score)
+{
+    db.execute(QStringLiteral("insert into vip_info(vip_id,v_num,v_static,been_score,is_ok) values(?,?,'初次领用',?,1)"),
+               {id, QStringLiteral("V%1").arg(id), score});
+}
+
+double score(Database &db, qint64 vipId)
+{
+    return db.scalar(QStringLiteral("select been_score from vip_info where vip_id=?"), {vipId}).toDouble();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SettleResult::Outcome)
+
+class CoreCheckoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void moneyByRoundingMode_data();
+    void moneyByRoundingMode();
+    void settleWritesTheWholeBill();
+    void stockRules_data();
+    void stockRules();
+    void secondLineOfVariantSeesReducedStock();
+    void refusalOnLaterLineKeepsEarlierStock();
+    void refusedBills_data();
+    void refusedBills();
+    void secondSettleIsRefusedWithNothingChanged();
+    void failureRollsBackAndNamesTheCause();
+};
+
+// ---- money rules ------------------------------------------------------------
+
+void CoreCheckoutTest::moneyByRoundingMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("cash");
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("maySettle");
+
+    // Bill total 25 at 0.9, cash 100: the change follows the rounded amount due.
+    QTest::newRow("0: two decimals") << 0 << 25.0 << 0.9 << 100.0 << "22.5" << "77.5" << true;
+    QTest::newRow("1: halves away from zero") << 1 << 25.0 << 0.9 << 100.0 << "23" << "77" << true;
+    QTest::newRow("2: halves to even") << 2 << 25.0 << 0.9 << 100.0 << "22" << "78" << true;
+    QTest::newRow("3: cut off") << 3 << 25.0 << 0.9 << 100.0 << "22" << "78" << true;
+    QTest::newRow("2: 3.5 to even") << 2 << 3.5 << 1.0 << 4.0 << "4" << "0" << true;
+    QTest::newRow("3: 19.99 cut") << 3 << 19.99 << 1.0 << 19.0 << "19" << "0" << true;
+    QTest::newRow("0: short cash") << 0 << 25.0 << 0.9 << 10.0 << "22.5" << "-12.5" << false;
+    QTest::newRow("0: cash equals due") << 0 << 25.0 << 0.9 << 22.5 << "22.5" << "0.0" << true;
+    QTest::newRow("1: rounded due covered") << 1 << 22.4 << 1.0 << 22.0 << "22" << "0" << true;
+    QTest::newRow("0: no cash") << 0 << 0.0 << 1.0 << 0.0 << "0.0" << "0.0" << false;
+    QTest::newRow("0: rate 0") << 0 << 25.0 << 0.0 << 1.0 << "0.0" << "1.0" << true;
+    QTest::newRow("7: unknown mode keeps the texts") << 7 << 25.0 << 0.9 << 100.0 << "shown" << "shown" << true;
+}
+
+void CoreCheckoutTest::moneyByRoundingMode()
+{
+    QFETCH(int, mode);
+    QFETCH(double, total);
+    QFETCH(double, rate);
+    QFETCH(double, cash);
+    QFETCH(QString, due);
+    QFETCH(QString, change);
+    QFETCH(bool, maySettle);
+
+    const CheckoutMoney money(mode);
+    QCOMPARE(money.dueText(rate, total, "shown"), due);
+    // The change and the settle rule see the amount due as it is shown.
+    const double dueShown = mode == 7 ? 0.0 : due.toDouble();
+    QCOMPARE(money.changeText(cash, dueShown, "shown"), change);
+    QCOMPARE(CheckoutMoney::maySettle(cash, dueShown), maySettle);
+}
+
+// ---- the settle ---------------------------------------------------------------
+
+void CoreCheckoutTest::settleWritesTheWholeBill()
+{
+    TestShop shop;
+    const Catalogue goods = addCatalogue(shop);
+    Database &db = shop.db();
+    addCard(db, 5, 3);
+    db.execute("insert into m_to_s(m,s) values(10,1)");
+    shop.setStock(goods.socks, 10);
+    addOpenLine(db, "B1", goods.socks, 2, 12);
+    addOpenLine(db, "B1", goods.jeans, 1, 9.99);
+    addOpenLine(db, "B2", goods.socks, 1, 12); // another open bill
+    SettleRequest request = requestFor("B1");
+    request.rate = 0.9;
+    request.amountDue = 30.59;
+    request.cash = 50;
+    request.change = 19.41;
+    request.salesperson = QStringLiteral("小王");
+    request.memberId = 5;
+    request.scoreRatio = 0.1;
+    request.stockModule = true;
+    request.negativeStock = true;
+    int walked = 0;
+    request.afterEachLine = [&] {
+        ++walked;
+        QVERIFY(db.inTransaction()); // runs between the lines, inside the transaction
+    };
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QVERIFY(result.ok());
+    QCOMPARE(result.totalQuantity, QStringLiteral("3"));
+    QCOMPARE(walked, 2);
+    const QSqlRecord bill = db.firstRow("select ck_rate,ck_total,get_money,back_money,check_man,checkout_time,"
+                                        "vip_id,is_ok from checkout_info where ck_no='B1'");
+    QCOMPARE(bill.value("ck_rate").toDouble(), 0.9);
+    QCOMPARE(bill.value("ck_total").toDouble(), 30.59);
+    QCOMPARE(bill.value("get_money").toDouble(), 50.0);
+    QCOMPARE(bill.value("back_money").toDouble(), 19.41);
+    QCOMPARE(bill.value("check_man").toString(), QStringLiteral("小王"));
+    QCOMPARE(bill.value("checkout_time").toString(), kNow);
+    QCOMPARE(bill.value("vip_id").toLongLong(), 5);
+    QCOMPARE(bill.value("is_ok").toInt(), 1);
+    // Score: 30.59 at 0.1 gives 3.059 points.
+    QVERIFY(qFuzzyCompare(score(db, 5), 3 + 3.059));
+    // Stock: sold 2 socks; the jeans had no row and negative stock is allowed.
+    QCOMPARE(shop.stock(goods.socks).toDouble(), 8.0);
+    QCOMPARE(shop.stock(goods.jeans).toDouble(), -1.0);
+    // Lines closed with the one time, the rate and the salesperson, unrounded.
+    const auto lines = db.rows("select is_ok,s_memo,s_rate,s_name,check_time,s_total from saled_info "
+                               "where ck_no='B1' order by s_id");
+    QCOMPARE(lines.size(), 2);
+    for (const QSqlRecord &line : lines) {
+        QCOMPARE(line.value("is_ok").toInt(), 1);
+        QCOMPARE(line.value("s_memo").toString(), QStringLiteral("结帐完成"));
+        QCOMPARE(line.value("s_rate").toDouble(), 0.9);
+        QCOMPARE(line.value("s_name").toString(), QStringLiteral("小王"));
+        QCOMPARE(line.value("check_time").toString(), kNow);
+    }
+    QVERIFY(qFuzzyCompare(lines.at(1).value("s_total").toDouble(), 8.991));
+    QCOMPARE(openLineCount(db, "B2"), 1);
+    QVERIFY(!db.inTransaction());
+}
+
+void CoreCheckoutTest::stockRules_data()
+{
+    QTest::addColumn<bool>("stockModule");
+    QTest::addColumn<bool>("negativeStock");
+    QTest::addColumn<QVariant>("stockBefore"); // invalid: no stock row
+    QTest::addColumn<SettleResult::Outcome>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QVariant>("stockAfter");
+
+    using O = SettleResult::Outcome;
+    // The line sells 3.
+    QTest::newRow("over stock refused") << true << false << QVariant(2.0) << O::OverStock << kOverStock << QVariant(2.0);
+    QTest::newRow("stock just covers") << true << false << QVariant(3.0) << O::Settled << "" << QVariant(0.0);
+    QTest::newRow("over stock allowed") << true << true << QVariant(2.0) << O::Settled << "" << QVariant(-1.0);
+    QTest::newRow("no stock row, allowed") << true << true << QVariant() << O::Settled << "" << QVariant(-3.0);
+    QTest::newRow("no stock row, refused") << true << false << QVariant() << O::NoStock << kNoStock << QVariant();
+    QTest::newRow("module off, short") << false << false << QVariant(2.0) << O::Settled << "" << QVariant(2.0);
+    QTest::newRow("module off, no row") << false << false << QVariant() << O::Settled << "" << QVariant();
+}
+
+void CoreCheckoutTest::stockRules()
+{
+    QFETCH(bool, stockModule);
+    QFETCH(bool, negativeStock);
+    QFETCH(QVariant, stockBefore);
+    QFETCH(SettleResult::Outcome, outcome);
+    QFETCH(QString, message);
+    QFETCH(QVariant, stockAfter);
+
+    TestShop shop;
+    const Catalogue goods = addCatalogue(shop);
+    Database &db = shop.db();
+    if (stockBefore.isValid())
+        shop.setStock(goods.socks, stockBefore.toDouble());
+    addOpenLine(db, "B1", goods.socks, 3, 25);
+    SettleRequest request = requestFor("B1");
+    request.stockModule = stockModule;
+    request.negativeStock = negativeStock;
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.message, message);
+    const QVariant stock = shop.stock(goods.socks);
+    QCOMPARE(stock.isValid(), stockAfter.isValid());
+    if (stockAfter.isValid())
+        QCOMPARE(stock.toDouble(), stockAfter.toDouble());
+    const bool settled = outcome == SettleResult::Outcome::Settled;
+    QCOMPARE(rows(db, "checkout_info"), settled ? 1 : 0);
+    QCOMPARE(openLineCount(db, "B1"), settled ? 0 : 1);
+    QVERIFY(!db.inTransaction());
+}
+
+void CoreCheckoutTest::secondLineOfVariantSeesReducedStock()
+{
+    // Two separate lines of one variant (no add-up): 2 and 2 against 3.
+    TestShop shop;
+    const Catalogue goods = addCatalogue(shop);
+    Database &db = shop.db();
+    shop.setStock(goods.socks, 3);
+    addOpenLine(db, "B1", goods.socks, 2, 12);
+    addOpenLine(db, "B1", goods.socks, 2, 12);
+    SettleRequest request = requestFor("B1");
+    request.stockModule = true;
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QCOMPARE(result.outcome, SettleResult::Outcome::OverStock);
+    QCOMPARE(shop.stock(goods.socks).toDouble(), 3.0);
+    QCOMPARE(openLineCount(db, "B1"), 2);
+
+    shop.setStock(goods.socks, 4);
+    QVERIFY(CheckoutService(db).settle(request).ok());
+    QCOMPARE(shop.stock(goods.socks).toDouble(), 0.0);
+}
+
+void CoreCheckoutTest::refusalOnLaterLineKeepsEarlierStock()
+{
+    TestShop shop;
+    const Catalogue goods = addCatalogue(shop);
+    Database &db = shop.db();
+    addCard(db, 5, 3);
+    shop.setStock(goods.shirtWhiteL, 5);
+    shop.setStock(goods.jeans, 5);
+    addOpenLine(db, "B1", goods.shirtWhiteL, 1, 99);
+    addOpenLine(db, "B1", goods.jeans, 1, 120);
+    addOpenLine(db, "B1", goods.socks, 1, 12); // no stock row
+    SettleRequest request = requestFor("B1");
+    request.stockModule = true;
+    request.memberId = 5;
+    request.amountDue = 231;
+    request.scoreRatio = 1;
+    int walked = 0;
+    request.afterEachLine = [&walked] { ++walked; };
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QCOMPARE(result.outcome, SettleResult::Outcome::NoStock);
+    QCOMPARE(walked, 2); // the first two lines were handled before the refusal
+    QCOMPARE(shop.stock(goods.shirtWhiteL).toDouble(), 5.0);
+    QCOMPARE(shop.stock(goods.jeans).toDouble(), 5.0);
+    QVERIFY(!shop.stock(goods.socks).isValid());
+    QCOMPARE(score(db, 5), 3.0);
+    QCOMPARE(openLineCount(db, "B1"), 3);
+    QCOMPARE(rows(db, "checkout_info"), 0);
+}
+
+void CoreCheckoutTest::refusedBills_data()
+{
+    QTest::addColumn<bool>("settledRow");
+    QTest::addColumn<int>("openLines");
+    QTest::addColumn<SettleResult::Outcome>("outcome");
+    QTest::addColumn<QString>("message");
+
+    using O = SettleResult::Outcome;
+    QTest::newRow("number already settled, lines open again")
+        << true << 1 << O::AlreadySettled << "帐单[ B1 ]已经结帐,不能再次结帐!";
+    QTest::newRow("settled row, no open line") << true << 0 << O::AlreadySettled << "帐单[ B1 ]已经结帐,不能再次结帐!";
+    QTest::newRow("no open line") << false << 0 << O::NoOpenLines << "帐单[ B1 ]没有未结帐的商品,不能结帐!";
+}
+
+void CoreCheckoutTest::refusedBills()
+{
+    QFETCH(bool, settledRow);
+    QFETCH(int, openLines);
+    QFETCH(SettleResult::Outcome, outcome);
+    QFETCH(QString, message);
+
+    TestShop shop;
+    const Catalogue goods = addCatalogue(shop);
+    Database &db = shop.db();
+    addCard(db, 5, 3);
+    shop.setStock(goods.socks, 10);
+    if (settledRow)
+        db.execute("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,check_man,checkout_time,"
+                   "vip_id,is_ok) values('B1',1,999,1000,1,'旧','2026-01-01 08:00:00',9,1)");
+    for (int i = 0; i < openLines; ++i)
+        addOpenLine(db, "B1", goods.socks, 1, 25);
+    const QStringList before = dump(db);
+    SettleRequest request = requestFor("B1");
+    request.memberId = 5;
+    request.amountDue = 25;
+    request.scoreRatio = 1;
+    request.stockModule = true;
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.message, message);
+    QCOMPARE(dump(db), before);
+    QVERIFY(!db.inTransaction());
+}
+
+void CoreCheckoutTest::secondSettleIsRefusedWithNothingChanged()
+{
+    TestShop shop;
+    const Catalogue goods = addCatalogue(shop);
+    Database &db = shop.db();
+    addCard(db, 5, 0);
+    shop.setStock(goods.socks, 10);
+    addOpenLine(db, "B1", goods.socks, 2, 12);
+    SettleRequest request = requestFor("B1");
+    request.memberId = 5;
+    request.amountDue = 24;
+    request.scoreRatio = 1;
+    request.stockModule = true;
+    CheckoutService checkout(db);
+    QVERIFY(checkout.settle(request).ok());
+    const QStringList settled = dump(db);
+
+    // The same request again: stock, score and line totals stay as they are.
+    const SettleResult again = checkout.settle(request);
+
+    QCOMPARE(again.outcome, SettleResult::Outcome::AlreadySettled);
+    QCOMPARE(dump(db), settled);
+    QCOMPARE(shop.stock(goods.socks).toDouble(), 8.0);
+    QCOMPARE(score(db, 5), 24.0);
+}
+
+void CoreCheckoutTest::failureRollsBackAndNamesTheCause()
+{
+    TestShop shop;
+    const Catalogue goods = addCatalogue(shop);
+    Database &db = shop.db();
+    addCard(db, 5, 3);
+    shop.setStock(goods.socks, 10);
+    addOpenLine(db, "B1", goods.socks, 1, 12);
+    const qint64 second = addOpenLine(db, "B1", goods.jeans, 1, 50);
+    // Test-made fault on the second line; SQLite takes no bound values in trigger bodies.
+    db.execute(QStringLiteral("create trigger boom before update on saled_info when new.s_id=")
+               + QString::number(second) + QStringLiteral(" begin select raise(abort,'disk gone'); end"));
+    const QStringList before = dump(db);
+    SettleRequest request = requestFor("B1");
+    request.memberId = 5;
+    request.amountDue = 62;
+    request.scoreRatio = 1;
+    request.stockModule = true;
+    request.negativeStock = true;
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QCOMPARE(result.outcome, SettleResult::Outcome::Failed);
+    QVERIFY2(result.message.startsWith(kFailed + QStringLiteral("\r\n")), qPrintable(result.message));
+    QVERIFY2(result.message.contains(QStringLiteral("disk gone")), qPrintable(result.message));
+    QCOMPARE(dump(db), before);
+    QVERIFY(!db.inTransaction());
+}
+
+QTEST_GUILESS_MAIN(CoreCheckoutTest)
+#include "tst_core_checkout.moc"
