@@ -420,14 +420,18 @@ QString format_float(const QString &pattern, double value)
     // Placeholders before the point: digits from the first '0' on are always
     // written. After the point: up to the last '0' always, up to the last
     // placeholder when not a trailing zero. Other characters are ignored.
+    // A ',' before the point groups the integer digits by thousands.
     int int_min = 0;
     int dec_min = 0;
     int dec_max = 0;
     bool after_point = false;
     bool int_zero_seen = false;
+    bool thousands = false;
     for (const QChar c : pattern) {
         if (c == QLatin1Char('.') && !after_point) {
             after_point = true;
+        } else if (c == QLatin1Char(',') && !after_point) {
+            thousands = true;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             if (after_point) {
                 ++dec_max;
@@ -450,6 +454,9 @@ QString format_float(const QString &pattern, double value)
     std::string whole = integer_digits(d);
     if (static_cast<int>(whole.size()) < int_min)
         whole.insert(0, static_cast<size_t>(int_min) - whole.size(), '0');
+    if (thousands)
+        for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
+            whole.insert(static_cast<size_t>(at), 1, ',');
     std::string frac = fraction_digits(d, dec_max);
     while (static_cast<int>(frac.size()) > dec_min && frac.back() == '0')
         frac.pop_back();

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "checkoutpanel.h"
+#include "inventorywindow.h"
 #include "salespanel.h"
 #include "settingswindow.h"
 
@@ -229,23 +230,6 @@ void MainWindow::mp3Click()
     panels->setCurrentWidget(p5);
 }
 
-QWidget *MainWindow::openModalWindow(const QString &caption)
-{
-    auto *window = new QWidget(this, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowModality(Qt::ApplicationModal);
-    window->setWindowTitle(caption);
-    auto *pages = new QTabWidget(window);
-    pages->setObjectName(QStringLiteral("PageControl1"));
-    (new QVBoxLayout(window))->addWidget(pages);
-    window->resize(760, 520);
-    if (pages->count() > 0)
-        pages->setCurrentIndex(0);
-    window->show();
-    m_openWindow = window;
-    return window;
-}
-
 QWidget *MainWindow::openWindow() const
 {
     return m_openWindow.data();
@@ -262,7 +246,13 @@ void MainWindow::mp4Click()
 
 void MainWindow::mp6Click()
 {
-    openModalWindow(QStringLiteral("库存操作"))->setObjectName(QStringLiteral("Form4"));
+    auto *window = new InventoryWindow(m_shell, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setWindowTitle(QStringLiteral("库存操作"));
+    window->PageControl1->setCurrentIndex(0);
+    window->showMaximized();
+    m_openWindow = window;
 }
 
 void MainWindow::mp5Click()

@@ -59,7 +59,6 @@ private:
     void leaveCheckout();
     void afterSettle(const QString &billNumber);
     void showBanner();
-    QWidget *openModalWindow(const QString &caption);
 
     Shell &m_shell;
     BillSession m_session;

@@ -21,6 +21,7 @@ public:
     void showCurrentRow(int row);
     void rowChangedInView(const QModelIndex &current);
     void sortRequested(int column, Qt::SortOrder order);
+    void clearSortMarkers();
     void updateFooter();
     void updateFooterVisibility();
     QString footerValue(int index) const;
@@ -36,6 +37,7 @@ public:
     QStringList footerTexts;
     std::optional<bool> footerShown; // set by setFooterVisible
     bool sorting = false;
+    QHash<int, Qt::SortOrder> sortMarkers; // by logical column
     // True while the grid itself moves the current row, so the move does not
     // come back to it.
     bool syncing = false;
@@ -66,6 +68,8 @@ DataGrid::DataGrid(QWidget *parent)
     d->header->setHighlightSections(false);
     d->header->setStretchLastSection(false);
     d->header->setSectionResizeMode(QHeaderView::Interactive);
+    // The widths of the column table hold, narrow ones included.
+    d->header->setMinimumSectionSize(8);
     d->view->setHorizontalHeader(d->header);
     d->model = new GridModel(this);
     d->view->setModel(d->model);
@@ -128,7 +132,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     // A new column table starts from its own order and widths.
     for (int visual = 0; visual < d->header->count(); ++visual)
         d->header->moveSection(d->header->visualIndex(visual), visual);
-    d->header->setSortIndicator(-1, Qt::AscendingOrder);
+    d->clearSortMarkers();
     d->model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i)
         d->header->resizeSection(i, columns.at(i).width);
@@ -155,13 +159,13 @@ void DataGrid::setRecordSet(RecordSet *set)
     d->setConnections.clear();
     d->set = set;
     d->model->setSource(set);
-    d->header->setSortIndicator(-1, Qt::AscendingOrder);
+    d->clearSortMarkers();
     if (!set)
         return;
     d->setConnections = {
         connect(set, &RecordSet::currentChanged, this, [this](int row) { d->showCurrentRow(row); }),
         // Reopened rows come in the query's order again.
-        connect(set, &RecordSet::opened, this, [this] { d->header->setSortIndicator(-1, Qt::AscendingOrder); }),
+        connect(set, &RecordSet::opened, this, [this] { d->clearSortMarkers(); }),
     };
     d->showCurrentRow(set->currentRow());
 }
@@ -198,8 +202,34 @@ void DataGrid::setFooterVisible(bool visible)
 void DataGrid::setSortingEnabled(bool enabled)
 {
     d->sorting = enabled;
-    d->header->setSortIndicator(-1, Qt::AscendingOrder);
+    d->clearSortMarkers();
     d->header->setSortIndicatorShown(enabled);
+}
+
+std::optional<Qt::SortOrder> DataGrid::sortMarker(int column) const
+{
+    if (!d->sortMarkers.contains(column))
+        return std::nullopt;
+    return d->sortMarkers.value(column);
+}
+
+CellLookHook DataGrid::redWhenNegative(const RecordSet *set, const QString &field)
+{
+    return [set, field](int row, int, CellLook &look) {
+        if (set->fieldIndex(field) >= 0 && set->value(row, field).toDouble() < 0)
+            look.foreground = Qt::red;
+    };
+}
+
+void DataGrid::setColumnHidden(int column, bool hidden)
+{
+    d->view->setColumnHidden(column, hidden);
+    d->footer->update();
+}
+
+bool DataGrid::isColumnHidden(int column) const
+{
+    return d->view->isColumnHidden(column);
 }
 
 QString DataGrid::footerText(int column) const
@@ -262,6 +292,15 @@ void DataGrid::setPrompter(Prompter *prompter)
 QTableView *DataGrid::view() const
 {
     return d->view;
+}
+
+qreal DataGrid::fontPointSize() const
+{
+    const QFont shown = font();
+    if (shown.pointSizeF() > 0)
+        return shown.pointSizeF();
+    constexpr qreal kPointsPerInch = 72;
+    return shown.pixelSize() * kPointsPerInch / logicalDpiY();
 }
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
@@ -328,7 +367,26 @@ void DataGrid::Private::sortRequested(int column, Qt::SortOrder order)
 {
     if (!sorting || !set || column < 0 || column >= model->columnCount())
         return;
-    set->sort(model->columns().at(column).field, order);
+    // The column's own marker decides, not the header's last click.
+    const auto marker = sortMarkers.constFind(column);
+    const Qt::SortOrder wanted = marker != sortMarkers.cend() && *marker == Qt::AscendingOrder
+        ? Qt::DescendingOrder
+        : Qt::AscendingOrder;
+    if (wanted != order) {
+        const QSignalBlocker quiet(header);
+        header->setSortIndicator(column, wanted);
+    }
+    sortMarkers.insert(column, wanted);
+    header->setSortMarkers(sortMarkers);
+    set->sort(model->columns().at(column).field, wanted);
+}
+
+void DataGrid::Private::clearSortMarkers()
+{
+    sortMarkers.clear();
+    header->setSortMarkers(sortMarkers);
+    const QSignalBlocker quiet(header);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 QString DataGrid::Private::footerValue(int index) const
@@ -375,7 +433,9 @@ void DataGrid::Private::updateFooter()
     QList<Qt::Alignment> alignments;
     for (int i = 0; i < model->columns().size(); ++i) {
         footerTexts.append(footerValue(i));
-        alignments.append(GridModel::cellAlignment(model->columns().at(i)));
+        const GridColumn &column = model->columns().at(i);
+        alignments.append(column.footerAlignment ? column.footerAlignment | Qt::AlignVCenter
+                                                 : GridModel::cellAlignment(column));
     }
     footer->setCells(footerTexts, alignments);
 }

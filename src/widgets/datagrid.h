@@ -10,6 +10,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QPair>
 #include <QRect>
 #include <QString>
@@ -31,6 +32,7 @@ struct GridColumn {
     Footer footer = Footer::None;
     QString footerText;            // for Footer::Text
     QString footerFormat;          // number pattern of the footer value; empty: plain number text
+    Qt::Alignment footerAlignment = {}; // of the footer cell; none given: as the cells
 };
 
 // How a cell looks besides its text; a member left empty leaves that part
@@ -63,9 +65,20 @@ public:
     // Colours and pictures of cells by their row's data (greyed rows, state
     // pictures, tinted columns).
     void setCellLook(CellLookHook hook);
-    // Title clicks sort the record set on the clicked column, toggling order,
-    // with a sort marker on the title.
+    // The look that draws a row's text red when its value of `field` in
+    // `set` is below zero.
+    static CellLookHook redWhenNegative(const RecordSet *set, const QString &field);
+    // Title clicks sort the record set on the clicked column. Each column
+    // keeps its own sort marker: a column marked ascending sorts descending,
+    // any other ascending; the markers of the other columns stay.
     void setSortingEnabled(bool enabled);
+    // The sort marker of a column; none until its title is clicked, and none
+    // again after the record set reopens.
+    std::optional<Qt::SortOrder> sortMarker(int column) const;
+
+    // Hides or shows a column with its title and footer cell.
+    void setColumnHidden(int column, bool hidden);
+    bool isColumnHidden(int column) const;
 
     // The footer text of a column as shown (for tests and printing).
     QString footerText(int column) const;
@@ -87,6 +100,9 @@ public:
     void setPrompter(Prompter *prompter);
 
     QTableView *view() const;
+    // The size of the grid's font in points; a font given in pixels is
+    // converted at the screen's resolution.
+    qreal fontPointSize() const;
 
 signals:
     void rowDoubleClicked(int row);

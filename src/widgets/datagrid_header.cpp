@@ -30,6 +30,12 @@ void GridHeader::refreshGeometry()
     viewport()->update();
 }
 
+void GridHeader::setSortMarkers(const QHash<int, Qt::SortOrder> &markers)
+{
+    m_markers = markers;
+    viewport()->update();
+}
+
 QString GridHeader::upperTitle(int logicalIndex) const
 {
     if (!model())
@@ -119,6 +125,11 @@ void GridHeader::paintTitle(QPainter *painter, const QRect &rect, int logicalInd
     initStyleOptionForIndex(&option, logicalIndex);
     option.rect = rect;
     option.textAlignment = Qt::AlignCenter;
+    if (ownSection && m_markers.contains(logicalIndex)) {
+        // As the header draws its own marker: ascending points down.
+        option.sortIndicator = m_markers.value(logicalIndex) == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                   : QStyleOptionHeader::SortUp;
+    }
     if (!ownSection) {
         // An upper cell: no sort marker, no pressed or hover look of one section.
         option.sortIndicator = QStyleOptionHeader::None;

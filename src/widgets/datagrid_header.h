@@ -4,6 +4,7 @@
 // upper cell across them with their own titles below; a column without an
 // upper title uses the full height for its title.
 
+#include <QHash>
 #include <QHeaderView>
 #include <QPair>
 
@@ -21,6 +22,9 @@ public:
     int titleHeight() const { return m_titleHeight; }
     // Call after the columns changed: the height may change with them.
     void refreshGeometry();
+
+    // Sort markers kept per column, drawn besides the header's own one.
+    void setSortMarkers(const QHash<int, Qt::SortOrder> &markers);
 
     bool hasUpperTitles() const;
     QString upperTitle(int logicalIndex) const;
@@ -45,4 +49,5 @@ private:
                     bool ownSection) const;
 
     int m_titleHeight = 0;
+    QHash<int, Qt::SortOrder> m_markers;
 };

@@ -332,6 +332,14 @@ void TestFunLib::formatFloat_data()
     QTest::newRow("integer digits forced") << QStringLiteral("000") << 7.0 << QStringLiteral("007");
     QTest::newRow("no point without decimals") << QStringLiteral("#0.##") << 12.0 << QStringLiteral("12");
     QTest::newRow("all optional zero") << QStringLiteral("#.##") << 0.0 << QString();
+
+    const QString grouped = QStringLiteral("#,###.##");
+    QTest::newRow("grouped zero is empty") << grouped << 0.0 << QString();
+    QTest::newRow("grouped below a thousand") << grouped << 999.0 << QStringLiteral("999");
+    QTest::newRow("grouped thousands") << grouped << 1234567.891 << QStringLiteral("1,234,567.89");
+    QTest::newRow("grouped exact thousand") << grouped << 1000.0 << QStringLiteral("1,000");
+    QTest::newRow("grouped negative") << grouped << -12345.5 << QStringLiteral("-12,345.5");
+    QTest::newRow("grouped fraction only") << grouped << 0.5 << QStringLiteral(".5");
 }
 
 void TestFunLib::formatFloat()

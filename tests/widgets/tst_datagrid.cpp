@@ -107,6 +107,11 @@ private slots:
     void keySignals();
     void doubleClick();
     void titleClicksSort();
+    void sortMarkersPerColumn();
+    void redWhenNegative();
+    void hiddenColumn();
+    void footerCellAlignment_data();
+    void footerCellAlignment();
     void findNext_data();
     void findNext();
     void findDialog();
@@ -472,6 +477,107 @@ void TestDataGrid::titleClicksSort()
     // Reopened rows are in the query's order again: no marker.
     lines.set.open();
     QCOMPARE(header->sortIndicatorSection(), -1);
+}
+
+void TestDataGrid::sortMarkersPerColumn()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    lines.grid.setSortingEnabled(true);
+    lines.show();
+    QHeaderView *header = lines.view()->horizontalHeader();
+    const auto clickTitle = [&](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto prices = [&] {
+        QStringList shown;
+        for (int row = 0; row < lines.set.count(); ++row)
+            shown.append(lines.grid.cellText(row, 2));
+        return shown;
+    };
+    clickTitle(2);
+    clickTitle(0);
+    QCOMPARE(lines.grid.sortMarker(0), std::optional(Qt::AscendingOrder));
+    QCOMPARE(lines.grid.sortMarker(2), std::optional(Qt::AscendingOrder)); // kept while another column sorts
+    QCOMPARE(lines.grid.sortMarker(1), std::nullopt);
+    // Back on the price column: its own marker said ascending, so descending now.
+    clickTitle(2);
+    QCOMPARE(prices(), QStringList({"99.99", "10.50", "3.33"}));
+    QCOMPARE(lines.grid.sortMarker(2), std::optional(Qt::DescendingOrder));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(lines.grid.sortMarker(0), std::optional(Qt::AscendingOrder));
+    lines.set.open();
+    QCOMPARE(lines.grid.sortMarker(0), std::nullopt);
+    QCOMPARE(lines.grid.sortMarker(2), std::nullopt);
+}
+
+void TestDataGrid::redWhenNegative()
+{
+    Lines lines;
+    lines.add(QStringLiteral("退货"), -1, 10, -10);
+    lines.set.open();
+    lines.grid.setColumns(lineColumns());
+    lines.grid.setCellLook(DataGrid::redWhenNegative(&lines.set, QStringLiteral("s_total")));
+    const QAbstractItemModel *model = lines.view()->model();
+    const auto color = [&](int row, int column) {
+        return model->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+    };
+    for (int column = 0; column < model->columnCount(); ++column)
+        QCOMPARE(color(3, column), QColor(Qt::red)); // the whole row
+    QVERIFY(!color(0, 0).isValid());
+    QVERIFY(!color(2, 0).isValid()); // no amount: not below zero
+    // Another rule takes over at once; a rule on a missing field colours nothing.
+    lines.grid.setCellLook(DataGrid::redWhenNegative(&lines.set, QStringLiteral("nowhere")));
+    QVERIFY(!color(3, 0).isValid());
+}
+
+void TestDataGrid::hiddenColumn()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    lines.show();
+    const int width = lines.grid.footerRect(3).width();
+    lines.grid.setColumnHidden(1, true);
+    QVERIFY(lines.grid.isColumnHidden(1));
+    QVERIFY(lines.grid.footerRect(1).isEmpty());
+    QCOMPARE(lines.grid.footerRect(2).left(), lines.grid.footerRect(0).right() + 1);
+    QCOMPARE(lines.grid.footerRect(3).width(), width);
+    lines.grid.setColumnHidden(1, false);
+    QVERIFY(!lines.grid.isColumnHidden(1));
+    QCOMPARE(lines.grid.footerRect(2).left(), lines.grid.footerRect(1).right() + 1);
+}
+
+void TestDataGrid::footerCellAlignment_data()
+{
+    QTest::addColumn<int>("footerAlignment");
+    QTest::addColumn<bool>("rightHalf");
+    QTest::newRow("as the cells (left)") << 0 << false;
+    QTest::newRow("right") << int(Qt::AlignRight) << true;
+}
+
+void TestDataGrid::footerCellAlignment()
+{
+    QFETCH(int, footerAlignment);
+    QFETCH(bool, rightHalf);
+    Lines lines;
+    GridColumn total = column(QStringLiteral("s_name"), QStringLiteral("名称"), Footer::Text);
+    total.footerText = QStringLiteral("合计:");
+    total.width = 240;
+    total.footerAlignment = Qt::Alignment(footerAlignment);
+    lines.grid.setColumns({total});
+    lines.show();
+    const QRect cell = lines.grid.footerRect(0);
+    const QImage image = lines.grid.grab(cell.adjusted(1, 2, -2, -2)).toImage();
+    // Where the text's ink lies in the cell.
+    int leftmost = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                leftmost = qMin(leftmost, x);
+    QVERIFY(leftmost < image.width());
+    QCOMPARE(leftmost > image.width() / 2, rightHalf);
 }
 
 void TestDataGrid::findNext_data()
