@@ -2,6 +2,7 @@
 // the transaction guard and the record sets the grids and handlers use.
 
 #include "database.h"
+#include "migrations.h"
 #include "recordset.h"
 #include "testsupport.h"
 
@@ -41,7 +42,7 @@ void DataTest::newFileHasSchemaAndFixedRows()
 {
     TestShop shop;
     Database &db = shop.db();
-    QCOMPARE(db.userVersion(), 1);
+    QCOMPARE(db.userVersion(), currentSchemaVersion());
     QCOMPARE(db.scalar("select c_name from class_info where c_id=0").toString(), QStringLiteral("无品牌"));
     const QSqlRecord walkIn = db.firstRow("select v_num,c_name,is_ok from vip_info where vip_id=0");
     QCOMPARE(walkIn.value(0).toString(), QString());

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <QSqlRecord>
+
 #include <QFile>
 
 bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text)
@@ -68,4 +70,25 @@ void TestShop::setStock(qint64 goodsId, double amount)
 QVariant TestShop::stock(qint64 goodsId)
 {
     return m_db->scalar(QStringLiteral("select sg_amount from goods_store where g_id=?"), {goodsId});
+}
+
+QStringList dumpTables(Database &db)
+{
+    QStringList out;
+    const auto tables = db.rows(QStringLiteral(
+        "select name from sqlite_master t where type='table' and sql not like 'create virtual table%' "
+        "and not exists (select 1 from sqlite_master v where v.sql like 'create virtual table%' "
+        "and t.name like v.name || '\\_%' escape '\\') order by name"));
+    for (const QSqlRecord &table : tables) {
+        const QString name = table.value(0).toString();
+        out << u'[' + name + u']';
+        // The name comes from the schema itself, not from anyone's typing.
+        for (const QSqlRecord &row : db.rows(QStringLiteral("select * from \"") + name + QStringLiteral("\" order by rowid"))) {
+            QStringList cells;
+            for (int i = 0; i < row.count(); ++i)
+                cells << (row.isNull(i) ? QStringLiteral("<null>") : row.value(i).toString());
+            out << cells.join(u'|');
+        }
+    }
+    return out;
 }
