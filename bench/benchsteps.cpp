@@ -1,5 +1,6 @@
 #include "benchsteps.h"
 
+#include "billhistory.h"
 #include "billlines.h"
 #include "checkoutservice.h"
 #include "clock.h"
@@ -9,6 +10,7 @@
 #include "options.h"
 #include "rawsqlite.h"
 #include "recordset.h"
+#include "salessummary.h"
 #include "shell.h"
 #include "stockmatrix.h"
 
@@ -194,6 +196,33 @@ int run(const QStringList &arguments)
     RawDb::Statement rawClose(raw.handle(), "update saled_info set is_ok=1,s_rate=1,s_total=s_price*s_amount,"
                                             "check_time=?,s_memo='结帐完成' where s_id=?");
     RawDb::Statement rawDeleteOpen(raw.handle(), "delete from saled_info where is_ok=0");
+    // The owner's looks back: the last 30 days of bills, the last year's
+    // goods and one goods' months.
+    history_sql::BillFilter last30;
+    last30.from = today.addDays(-29);
+    last30.to = today;
+    const history_sql::Statement bills = history_sql::bills(last30);
+    RawDb::Statement rawBills(raw.handle(), bills.sql);
+    const QDate yearAgo = today.addYears(-1);
+    const summary_sql::Statement goodsYear = summary_sql::goodsList(yearAgo, today);
+    const summary_sql::Statement goodsYearByJoin = summary_sql::goodsListByJoin(yearAgo, today);
+    RawDb::Statement rawGoodsYear(raw.handle(), goodsYearByJoin.sql);
+    const QString brandName = db->scalar("select c_name from class_info where c_id=(select c_id from goods_info where g_id=?)",
+                                         {goodsId}).toString();
+    const summary_sql::Statement detail = summary_sql::detail(yearAgo, today, goodsName, brandName);
+    RawDb::Statement rawDetail(raw.handle(), detail.sql);
+    const auto recordSetStep = [&](const char *key, const history_sql::Statement &statement,
+                                   RawDb::Statement &rawStatement, const Params &rawValues) {
+        return Step{QString::fromLatin1(key), {},
+                    [&db, statement] {
+                        RecordSet set(*db);
+                        set.setQuery(statement.sql, statement.params);
+                        set.open();
+                        return set.count();
+                    },
+                    [&rawStatement, rawValues] { return rawStatement.run(rawValues); }};
+    };
+
     const QStringList sizes = stock_matrix::sizesOf(*db, goodsName);
     const auto matrix = stock_matrix::tableQuery(goodsName, sizes);
     RawDb::Statement rawMatrix(raw.handle(), matrix.sql);
@@ -262,6 +291,9 @@ int run(const QStringList &arguments)
                          return 0;
                      },
                      [&] { return rawDeleteOpen.run(); }});
+    steps.push_back(recordSetStep("history_30d", bills, rawBills, bills.params));
+    steps.push_back(recordSetStep("summary_year", goodsYear, rawGoodsYear, goodsYearByJoin.params));
+    steps.push_back(recordSetStep("summary_detail", detail, rawDetail, detail.params));
     steps.push_back({QStringLiteral("stock_matrix"), {},
                      [&] {
                          RecordSet set(*db);

@@ -465,7 +465,25 @@ QString format_float(const QString &pattern, double value)
     s += whole;
     if (!frac.empty())
         s += "." + frac;
-    return QString::fromLatin1(s);
+
+    // Text before the first placeholder and after the last one is written
+    // as it stands ("#.0#元", "0种商品种类"); text between them is ignored.
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char('.')) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    const QString number = QString::fromLatin1(s);
+    if (first < 0)
+        return number;
+    const bool negative = number.startsWith(QLatin1Char('-'));
+    return (negative ? QStringLiteral("-") : QString()) + pattern.left(first)
+        + (negative ? number.mid(1) : number) + pattern.mid(last + 1);
 }
 
 QString amount_text(double value, int mode, const QString &previous)

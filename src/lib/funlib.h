@@ -51,8 +51,10 @@ QString float_text(double value);
 // Delphi-style FormatFloat does: "0" digits are always written, "#" digits
 // only when significant; halves round away from zero on the decimal text of
 // the value (15 significant digits), so 1.005 with "0.00" gives "1.01".
-// A ',' before the point groups the integer digits by thousands.
-// Used patterns: "#0.0#", "#0", "#0.0###", "#.0###", "#,###.##".
+// A ',' before the point groups the integer digits by thousands. Text before
+// the first and after the last placeholder is written as it stands: "#.0#元"
+// gives "12.5元", "0种商品种类" gives "12种商品种类".
+// Used patterns: "#0.0#", "#0", "#0.0###", "#.0###", "#,###.##", "#.##", "#.0#元".
 QString format_float(const QString &pattern, double value);
 
 // The amount rounding modes of the counter (option checkup_type):

@@ -1,9 +1,14 @@
 #include "mainwindow.h"
 
 #include "checkoutpanel.h"
+#include "historypanel.h"
 #include "inventorywindow.h"
+#include "printerchoice.h"
+#include "printsettingspage.h"
+#include "receiptprinting.h"
 #include "salespanel.h"
 #include "settingswindow.h"
+#include "summarypanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,19 +39,6 @@ QPushButton *navButton(QWidget *bar, const char *name, const QString &caption, i
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-// A work panel that is still to be filled, with its button back to sales.
-QWidget *plainPanel(const char *name, const char *backName, QPushButton **back)
-{
-    auto *panel = new QWidget;
-    panel->setObjectName(QString::fromLatin1(name));
-    *back = new QPushButton(QStringLiteral("返回销售"), panel);
-    (*back)->setObjectName(QString::fromLatin1(backName));
-    auto *layout = new QVBoxLayout(panel);
-    layout->addWidget(*back, 0, Qt::AlignRight | Qt::AlignTop);
-    layout->addStretch(1);
-    return panel;
 }
 
 } // namespace
@@ -104,8 +96,10 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     panels->setGeometry(0, kBarHeight, 889, 639 - kBarHeight);
     p1 = new SalesPanel(m_shell, m_session);
     p6 = new CheckoutPanel(m_shell, m_session);
-    p2 = plainPanel("p2", "hp2", &hp2);
-    p5 = plainPanel("p5", "FlatSpeedButton2", &FlatSpeedButton2);
+    p2 = m_history = new HistoryPanel(m_shell);
+    hp2 = m_history->hp2;
+    p5 = m_summary = new SummaryPanel(m_shell);
+    FlatSpeedButton2 = m_summary->FlatSpeedButton2;
     for (QWidget *panel : {static_cast<QWidget *>(p1), p2, p5, static_cast<QWidget *>(p6)})
         panels->addWidget(panel);
 
@@ -135,6 +129,15 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
         p1->followOptions();
         p6->followOptions();
     });
+
+    // The receipt of a settled bill prints once the bill is committed.
+    m_receipts = new ReceiptPrinting(m_shell, this);
+    connect(this, &MainWindow::billSettled, m_receipts, &ReceiptPrinting::afterCheckout);
+    // The history reprints and previews a bill's receipt, and archives it
+    // again after a return changed the bill.
+    connect(m_history, &HistoryPanel::reprintRequested, m_receipts, &ReceiptPrinting::reprint);
+    connect(m_history, &HistoryPanel::previewRequested, m_receipts, &ReceiptPrinting::preview);
+    connect(m_history, &HistoryPanel::billChanged, m_receipts, &ReceiptPrinting::archive);
 
     showBanner();
     arrangeNavigation();
@@ -182,6 +185,8 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::FormShow()
 {
     runHandler(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
+    if (m_shell.options.print_null)
+        m_receipts->dryRun();
     // Bills left open by a crash come back before the first bill is shown.
     runHandler(m_shell.prompter, [this] { m_session.recover(); });
     mp1Click();
@@ -222,12 +227,14 @@ void MainWindow::mp2Click()
 {
     setWindowTitle(QStringLiteral("历史销售查询"));
     panels->setCurrentWidget(p2);
+    m_history->enterPanel();
 }
 
 void MainWindow::mp3Click()
 {
     setWindowTitle(QStringLiteral("历史销售汇总"));
     panels->setCurrentWidget(p5);
+    m_summary->enterPanel();
 }
 
 QWidget *MainWindow::openWindow() const
@@ -239,6 +246,9 @@ void MainWindow::mp4Click()
 {
     // Modal, made anew on every opening and freed when it closes.
     auto *settings = new SettingsWindow(m_shell, this);
+    // The printer choice belongs to the receipt room; the print settings
+    // page keeps a place for it below its own fields.
+    settings->TabSheet5->printerArea()->addWidget(new PrinterChoiceBox(m_shell, settings->TabSheet5));
     settings->setActivePage(SettingsWindow::BrandsColoursSizes);
     settings->show();
     m_openWindow = settings;

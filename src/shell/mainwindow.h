@@ -9,11 +9,14 @@
 #include <QWidget>
 
 class CheckoutPanel;
+class HistoryPanel;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class ReceiptPrinting;
 class SalesPanel;
+class SummaryPanel;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -38,10 +41,14 @@ public:
     QWidget *frontPanel() const;
     SalesPanel *salesPanel() const { return p1; }
     CheckoutPanel *checkoutPanel() const { return p6; }
+    HistoryPanel *historyPanel() const { return m_history; }
+    SummaryPanel *summaryPanel() const { return m_summary; }
     // The counter's bill session, shared by the sales and checkout panels.
     BillSession &session() { return m_session; }
     // The modal window opened last by mp4 or mp6, while it is open.
     QWidget *openWindow() const;
+    // The receipt: after a checkout, reprint, preview and archive.
+    ReceiptPrinting *receiptPrinting() const { return m_receipts; }
 
 signals:
     // A bill was settled and committed, before the next bill starts: the
@@ -61,11 +68,14 @@ private:
     void showBanner();
 
     Shell &m_shell;
+    ReceiptPrinting *m_receipts = nullptr;
     BillSession m_session;
     bool m_shown = false;
     // A close asked for while a bill was being settled; done once it is written.
     bool m_closeAfterSettle = false;
     QPointer<QWidget> m_openWindow;
+    HistoryPanel *m_history = nullptr; // p2
+    SummaryPanel *m_summary = nullptr; // p5
 
 public:
     QWidget *Panel1 = nullptr;        // navigation bar

@@ -8,6 +8,7 @@
 #include "recordset.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -150,6 +151,12 @@ void DataGrid::setCellLook(CellLookHook hook)
 QList<GridColumn> DataGrid::columns() const
 {
     return d->model->columns();
+}
+
+void DataGrid::setTitleAlignment(int column, Qt::Alignment alignment)
+{
+    d->model->setTitleAlignment(column, alignment);
+    d->header->viewport()->update();
 }
 
 void DataGrid::setRecordSet(RecordSet *set)

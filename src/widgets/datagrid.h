@@ -53,6 +53,9 @@ public:
 
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const;
+    // Where a column's title sits when not centred. Set after setColumns(),
+    // which starts every column afresh.
+    void setTitleAlignment(int column, Qt::Alignment alignment);
     // Binds the grid to a record set (not owned). Rows follow its snapshot,
     // the selected row follows its current row and moves it.
     void setRecordSet(RecordSet *set);

@@ -125,6 +125,11 @@ void GridHeader::paintTitle(QPainter *painter, const QRect &rect, int logicalInd
     initStyleOptionForIndex(&option, logicalIndex);
     option.rect = rect;
     option.textAlignment = Qt::AlignCenter;
+    if (ownSection && model()) {
+        const QVariant alignment = model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole);
+        if (alignment.isValid())
+            option.textAlignment = Qt::Alignment(alignment.toInt());
+    }
     if (ownSection && m_markers.contains(logicalIndex)) {
         // As the header draws its own marker: ascending points down.
         option.sortIndicator = m_markers.value(logicalIndex) == Qt::AscendingOrder ? QStyleOptionHeader::SortDown

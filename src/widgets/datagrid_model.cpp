@@ -20,8 +20,15 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
 {
     beginResetModel();
     m_columns = columns;
+    m_titleAlignments.clear();
     mapFields();
     endResetModel();
+}
+
+void GridModel::setTitleAlignment(int column, Qt::Alignment alignment)
+{
+    m_titleAlignments.insert(column, alignment);
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void GridModel::setSource(RecordSet *set)
@@ -216,7 +223,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     case Qt::DisplayRole:
         return m_columns.at(section).title;
     case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
+        return int(m_titleAlignments.value(section, Qt::AlignCenter));
     case UpperTitleRole:
         return m_columns.at(section).upperTitle;
     default:

@@ -8,6 +8,7 @@
 #include "recordset.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
 
@@ -24,6 +25,7 @@ public:
 
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
+    void setTitleAlignment(int column, Qt::Alignment alignment);
 
     void setSource(RecordSet *set);
     void setCellLook(CellLookHook hook);
@@ -55,6 +57,7 @@ private:
     CellLookHook m_look;
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns; // record set column of each grid column, -1 when missing
+    QHash<int, Qt::Alignment> m_titleAlignments; // by column, where not centred
     // Persistent indexes of this model and the source rows they stood on,
     // held across a layout change of the source.
     QList<QPersistentModelIndex> m_layoutOwn;

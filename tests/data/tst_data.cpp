@@ -15,6 +15,7 @@ class DataTest : public QObject {
 private slots:
     void newFileHasSchemaAndFixedRows();
     void existingFileIsKept();
+    void versionOneFileIsMigrated();
     void connectionSettings();
     void nameOnlyGoodsDropOutOfJoins();
     void quotesAndPercentAreJustCharacters();
@@ -73,6 +74,39 @@ void DataTest::existingFileIsKept()
     Database again(path);
     QCOMPARE(again.scalar("select count(*) from saler_name").toInt(), 1);
     QCOMPARE(again.scalar("select count(*) from class_info").toInt(), 1);
+}
+
+void DataTest::versionOneFileIsMigrated()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saldate.db");
+    {
+        // A file as the first schema left it, with a settled line in it.
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "version one");
+        raw.setDatabaseName(path);
+        QVERIFY(raw.open());
+        QSqlQuery query(raw);
+        for (const QString &statement : splitSqlScript(schemaSql()))
+            QVERIFY2(query.exec(statement), qPrintable(statement));
+        QVERIFY(query.exec("insert into saled_info(ck_no,g_id,s_amount,is_ok) values('20261213103000',1,2,1)"));
+        QVERIFY(query.exec("PRAGMA user_version"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        query.finish();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase("version one");
+
+    Database db(path);
+    QCOMPARE(db.userVersion(), currentSchemaVersion());
+    const QSqlRecord line = db.firstRow("select ck_no,s_amount,s_sold_id from saled_info");
+    QCOMPARE(line.value(0).toString(), QStringLiteral("20261213103000"));
+    QCOMPARE(line.value(1).toDouble(), 2.0);
+    QVERIFY(line.isNull(2));
+    // A new file ends up with the same columns as a migrated one.
+    TestShop fresh;
+    const QString columns = "select group_concat(name) from pragma_table_info('saled_info')";
+    QCOMPARE(fresh.db().scalar(columns).toString(), db.scalar(columns).toString());
 }
 
 void DataTest::connectionSettings()

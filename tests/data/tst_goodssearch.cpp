@@ -139,10 +139,9 @@ void GoodsSearchTest::olderFileGetsTheIndexFilled()
         db.execute(QStringLiteral("drop trigger goods_fts_delete"));
         db.execute(QStringLiteral("drop table goods_fts"));
         db.execute(QStringLiteral("drop index saled_info_open"));
-        db.execute(QStringLiteral("drop index saled_info_goods_time"));
         db.execute(QStringLiteral("insert into goods_info(g_name,g_key,c_id,g_type,g_style,barcode) "
                                   "values('风衣','FY',0,'E500','XL','6900000000048')"));
-        db.execute(QStringLiteral("PRAGMA user_version = 1"));
+        db.execute(QStringLiteral("PRAGMA user_version = 2"));
     }
     Database db(path);
     const QStringList found = ids(db, goodssearch::contains(goodssearch::Scope::Codes, QStringLiteral("E500X")));

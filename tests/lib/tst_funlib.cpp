@@ -332,6 +332,11 @@ void TestFunLib::formatFloat_data()
     QTest::newRow("integer digits forced") << QStringLiteral("000") << 7.0 << QStringLiteral("007");
     QTest::newRow("no point without decimals") << QStringLiteral("#0.##") << 12.0 << QStringLiteral("12");
     QTest::newRow("all optional zero") << QStringLiteral("#.##") << 0.0 << QString();
+    QTest::newRow("unit after the number") << QStringLiteral("#.0#元") << 1234.5 << QStringLiteral("1234.5元");
+    QTest::newRow("unit after nothing") << QStringLiteral("#.0#元") << 0.0 << QStringLiteral(".0元");
+    QTest::newRow("unit after a negative") << QStringLiteral("#.0#元") << -3.456 << QStringLiteral("-3.46元");
+    QTest::newRow("count with words") << QStringLiteral("0种商品种类") << 12.0 << QStringLiteral("12种商品种类");
+    QTest::newRow("text before and after") << QStringLiteral("约#0.0件") << 2.25 << QStringLiteral("约2.3件");
 
     const QString grouped = QStringLiteral("#,###.##");
     QTest::newRow("grouped zero is empty") << grouped << 0.0 << QString();

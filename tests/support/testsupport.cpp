@@ -1,8 +1,8 @@
 #include "testsupport.h"
 
-#include <QSqlRecord>
-
+#include <QDir>
 #include <QFile>
+#include <QSqlRecord>
 
 bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text)
 {
@@ -38,6 +38,13 @@ TestShop::TestShop()
     if (!m_dir.isValid())
         qFatal("cannot create a temporary program folder");
     m_db = std::make_unique<Database>(folder() + QStringLiteral("saldate.db"));
+    // The receipt layouts, as the build puts them into the program folder:
+    // a settled bill's receipt is drawn from them.
+    QDir().mkpath(folder() + QStringLiteral("rtf"));
+    for (const char *name : {"sale_report.rtf", "sale_report1.rtf"})
+        if (!QFile::copy(QStringLiteral(SHOPPOS_LAYOUTS_DIR "/") + QLatin1String(name),
+                         folder() + QStringLiteral("rtf/") + QLatin1String(name)))
+            qFatal("cannot copy the receipt layout %s", name);
 }
 
 void TestShop::writeIni(const QByteArray &content) const

@@ -57,7 +57,8 @@ public:
 // goods_info and kept by its triggers.
 QStringList dumpTables(Database &db);
 
-// A fresh program folder holding a new saldate.db.
+// A fresh program folder holding a new saldate.db and the receipt layouts
+// (rtf/).
 class TestShop {
 public:
     TestShop();

@@ -99,6 +99,7 @@ private slots:
     void footerVisibility_data();
     void footerVisibility();
     void footerAlignedWithColumns();
+    void titleAlignment();
     void upperTitleSpans_data();
     void upperTitleSpans();
     void heightsAndRowNumbers();
@@ -285,6 +286,41 @@ void TestDataGrid::footerAlignedWithColumns()
     lines.grid.setRowNumbersVisible(false);
     QTRY_VERIFY(lines.view()->viewport()->x() == 0);
     check();
+}
+
+void TestDataGrid::titleAlignment()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    const QAbstractItemModel *model = lines.view()->model();
+    const auto alignment = [&](int c) {
+        return Qt::Alignment(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    };
+    lines.grid.setTitleAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(alignment(1), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(alignment(0), Qt::Alignment(Qt::AlignCenter));
+
+    // The title "数量" drawn in the right half of its section, "名称" across
+    // the middle of its own.
+    lines.show();
+    QHeaderView *header = lines.view()->horizontalHeader();
+    const QImage image = header->viewport()->grab().toImage();
+    const auto leftmostInk = [&](int c) {
+        const int left = header->sectionViewportPosition(c);
+        const int right = left + header->sectionSize(c) - 3;
+        int ink = right;
+        for (int x = left + 2; x < right; ++x)
+            for (int y = 3; y < image.height() - 3; ++y)
+                if (image.pixelColor(x, y).lightness() < 100)
+                    ink = qMin(ink, x);
+        return ink - left;
+    };
+    QVERIFY2(leftmostInk(1) > header->sectionSize(1) / 2, qPrintable(QString::number(leftmostInk(1))));
+    QVERIFY2(leftmostInk(0) < header->sectionSize(0) / 2, qPrintable(QString::number(leftmostInk(0))));
+
+    // A new column table starts centred again.
+    lines.grid.setColumns(lineColumns());
+    QCOMPARE(alignment(1), Qt::Alignment(Qt::AlignCenter));
 }
 
 void TestDataGrid::upperTitleSpans_data()

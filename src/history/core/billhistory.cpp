@@ -1,0 +1,39 @@
+#include "billhistory.h"
+
+#include "sqldialect.h"
+
+namespace history_sql {
+
+Statement bills(const BillFilter &filter)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.*,b.* from checkout_info a join vip_info b on a.vip_id=b.vip_id where a.is_ok=1");
+    const QString card = filter.card.trimmed();
+    if (!card.isEmpty()) {
+        const QString pattern = sqldialect::containsPattern(card);
+        s.sql += QStringLiteral(" and (b.v_num like ?") + sqldialect::likeEscape() + QStringLiteral("or b.c_name like ?")
+            + sqldialect::likeEscape() + QStringLiteral(")");
+        s.params << pattern << pattern;
+    }
+    const QString salesperson = filter.salesperson.trimmed();
+    if (!salesperson.isEmpty()) {
+        s.sql += QStringLiteral(" and a.check_man like ?") + sqldialect::likeEscape();
+        s.params << sqldialect::containsPattern(salesperson);
+    }
+    const sqldialect::DayRange days = sqldialect::dayRange(filter.from, filter.to);
+    s.sql += QStringLiteral(" and a.checkout_time>=? and a.checkout_time<? order by a.checkout_time desc,a.ck_no desc");
+    s.params << days.from << days.beforeDay;
+    return s;
+}
+
+Statement billLines(const QString &billNumber)
+{
+    // Lines of one checkout share their time; the key keeps a return made in
+    // the same second above the line it takes back.
+    return {QStringLiteral("select a.*,b.*,c.* from saled_info a join goods_info b on a.g_id=b.g_id "
+                           "join class_info c on b.c_id=c.c_id where a.ck_no=? "
+                           "order by a.check_time desc,a.s_id desc"),
+            {billNumber}};
+}
+
+} // namespace history_sql

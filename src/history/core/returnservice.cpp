@@ -1,0 +1,168 @@
+#include "returnservice.h"
+
+#include "funlib.h"
+#include "scorebook.h"
+#include "stockbook.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kReturnMemo = QStringLiteral("退货记录");
+const QString kStockMemo = QStringLiteral("退货入库");
+const QString kBillBelowOne = QStringLiteral("当前记录最后结帐金额小1,无法进行退货处理!");
+const QString kWrongQuantity = QStringLiteral("退货数量有误,本次退货自动取消...");
+const QString kReturned = QStringLiteral("退货成功,自动更新库存数量...");
+const QString kFailed = QStringLiteral("退货失败,本次取消所有操作...");
+
+// Sums of quantities compare with a little slack, so 2.5 - 0.5 - 2 leaves
+// nothing and not a crumb of rounding.
+constexpr double kSlack = 1e-9;
+
+// A refusal found again inside the transaction; ends it and rolls back.
+struct Refusal {
+    QString message;
+};
+
+} // namespace
+
+std::optional<SoldLine> ReturnService::readLine(qint64 lineId)
+{
+    const QSqlRecord r = m_db.firstRow(
+        QStringLiteral("select a.s_id,a.ck_no,a.g_id,g.g_name,a.s_amount,a.s_price,a.s_rate,a.s_memo,a.s_name,"
+                       "b.ck_total,b.vip_id from saled_info a join checkout_info b on a.ck_no=b.ck_no "
+                       "left join goods_info g on a.g_id=g.g_id where a.s_id=? and a.is_ok=1"),
+        {lineId});
+    if (r.isEmpty())
+        return std::nullopt;
+    SoldLine line;
+    line.lineId = r.value(0).toLongLong();
+    line.billNumber = r.value(1).toString();
+    line.goodsId = r.value(2).toLongLong();
+    line.goodsName = r.value(3).toString();
+    line.amount = r.value(4).toDouble();
+    line.price = r.value(5).toDouble();
+    line.rate = r.value(6).toDouble();
+    line.memo = r.value(7).toString();
+    line.salesperson = r.value(8).toString();
+    line.billTotal = r.value(9).toDouble();
+    line.memberId = r.value(10).toLongLong();
+
+    const double tied = m_db.scalar(QStringLiteral("select coalesce(-sum(s_amount),0) from saled_info "
+                                                   "where s_sold_id=? and s_amount<0"),
+                                    {lineId})
+                            .toDouble();
+    const QSqlRecord goods = m_db.firstRow(
+        QStringLiteral("select coalesce(sum(case when s_amount>0 then s_amount end),0),"
+                       "coalesce(-sum(case when s_amount<0 then s_amount end),0) "
+                       "from saled_info where ck_no=? and g_id=? and is_ok=1"),
+        {line.billNumber, line.goodsId});
+    const double soldOfGoods = goods.value(0).toDouble();
+    const double returnedOfGoods = goods.value(1).toDouble();
+    line.returnable = std::max(0.0, std::min(line.amount - tied, soldOfGoods - returnedOfGoods));
+    if (line.returnable < kSlack)
+        line.returnable = 0;
+    return line;
+}
+
+std::optional<SoldLine> ReturnService::soldLine(qint64 lineId)
+{
+    return readLine(lineId);
+}
+
+QString ReturnService::lineRefusal(const SoldLine &line)
+{
+    if (line.amount < 0)
+        return QStringLiteral("当前记录为") + line.memo + QStringLiteral(",无法进行退货处理!");
+    if (line.billTotal < 1)
+        return kBillBelowOne;
+    return {};
+}
+
+QuantityCheck ReturnService::checkQuantity(const SoldLine &line, const QString &typed)
+{
+    QuantityCheck check;
+    const QString trimmed = typed.trimmed();
+    double quantity = 0;
+    bool converts = false;
+    if (fun_lib::is_number(trimmed)) {
+        try {
+            quantity = fun_lib::str_to_float(trimmed);
+            converts = true;
+        } catch (const fun_lib::ConvertError &) {
+            converts = false;
+        }
+    }
+    // Nothing, no number, zero or less: there is nothing to take back.
+    if (!converts || !(quantity > 0)) {
+        check.message = kWrongQuantity;
+        return check;
+    }
+    if (quantity > line.returnable + kSlack) {
+        check.message = QStringLiteral("退货数量:") + typed + QStringLiteral(" 超过销售数量:[ ")
+            + fun_lib::float_text(line.returnable) + QStringLiteral(" ],本次退货自动取消...");
+        return check;
+    }
+    check.ok = true;
+    check.quantity = quantity;
+    return check;
+}
+
+double ReturnService::refund(const SoldLine &line, double quantity)
+{
+    const QString text = fun_lib::format_float(QStringLiteral("#.##"), quantity * line.rate * line.price);
+    return text.isEmpty() ? 0.0 : fun_lib::str_to_float(text);
+}
+
+ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stockModule)
+{
+    ReturnResult result;
+    try {
+        Transaction tx(m_db);
+        // What the panel showed may be stale: another window or till may have
+        // returned the same line meanwhile. The checks hold on what is stored.
+        const std::optional<SoldLine> line = readLine(lineId);
+        if (!line)
+            throw Refusal{kFailed};
+        if (const QString refusal = lineRefusal(*line); !refusal.isEmpty())
+            throw Refusal{refusal};
+        const QuantityCheck check = checkQuantity(*line, fun_lib::float_text(quantity));
+        if (!check.ok)
+            throw Refusal{check.message};
+
+        const QDateTime now = m_clock.now();
+        const QString nowText = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const double money = refund(*line, quantity);
+
+        m_db.execute(QStringLiteral("update checkout_info set ck_total=ck_total-?,back_money=back_money+?,is_ok=1 "
+                                    "where ck_no=?"),
+                     {money, money, line->billNumber});
+        m_db.execute(QStringLiteral("insert into saled_info(g_id,s_amount,s_price,s_rate,s_total,s_name,check_time,"
+                                    "ck_no,is_ok,s_memo,s_sold_id) values(?,?,?,?,?,?,?,?,1,?,?)"),
+                     {line->goodsId, -quantity, line->price, line->rate, -money, line->salesperson, nowText,
+                      line->billNumber, kReturnMemo, line->lineId});
+        if (line->memberId != 0) {
+            ScoreBook scores(m_db);
+            scores.takeBack(tx, line->memberId, ScoreBook::points(money, scores.ratio()));
+        }
+        if (stockModule) {
+            // The movement keeps the shop's convention for returns: a negative
+            // quantity, although the stock goes up.
+            m_db.execute(QStringLiteral("insert into in_goods(g_id,i_amount,i_price,i_time,update_time,is_ok,i_memo) "
+                                        "values(?,?,0,?,?,1,?)"),
+                         {line->goodsId, -quantity, fun_lib::date_text(now), nowText, kStockMemo});
+            StockBook(m_db).moveExisting(tx, line->goodsId, quantity, nowText);
+        }
+        tx.commit();
+        result.outcome = ReturnResult::Outcome::Returned;
+        result.message = kReturned;
+        result.refund = money;
+    } catch (const Refusal &refusal) {
+        result.outcome = ReturnResult::Outcome::Refused;
+        result.message = refusal.message;
+    } catch (const std::exception &) {
+        result.outcome = ReturnResult::Outcome::Failed;
+        result.message = kFailed;
+    }
+    return result;
+}

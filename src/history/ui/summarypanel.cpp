@@ -1,0 +1,183 @@
+#include "summarypanel.h"
+
+#include "datagrid.h"
+#include "historycontrols.h"
+#include "recordset.h"
+#include "salessummary.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using history_ui::named;
+
+namespace {
+
+const QString kEndBeforeStart = QStringLiteral("结束日期比开始日期要早,请重新选择!");
+const QString kNothingSold = QStringLiteral("没有商品需要汇总..");
+
+QList<GridColumn> goodsColumns()
+{
+    using F = GridColumn::Footer;
+    return {
+        {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 80, Qt::AlignCenter, {}, F::Text,
+         QStringLiteral("合计:"), {}, Qt::AlignRight},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}, 120, Qt::AlignLeft | Qt::AlignVCenter, {}, F::Count,
+         {}, QStringLiteral("0种商品种类")},
+    };
+}
+
+QList<GridColumn> detailColumns()
+{
+    const QString variant = QStringLiteral("商品规格");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto centre = Qt::AlignCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    using F = GridColumn::Footer;
+    return {
+        {QStringLiteral("ct"), QStringLiteral("汇总月份"), {}, 60, left, {}, F::Text, QStringLiteral("共计:"), {},
+         Qt::AlignRight},
+        {QStringLiteral("g_type"), QStringLiteral("货号"), variant, 60, centre, {}, F::None, {}, {}},
+        {QStringLiteral("g_color"), QStringLiteral("颜色"), variant, 60, centre, {}, F::None, {}, {}},
+        {QStringLiteral("g_style"), QStringLiteral("尺码"), variant, 60, centre, {}, F::None, {}, {}},
+        {QStringLiteral("sm"), QStringLiteral("数量"), {}, 85, right, QStringLiteral("#.#"), F::Sum, {}, {}},
+        {QStringLiteral("sp"), QStringLiteral("均单价"), {}, 75, right, QStringLiteral("#.##"), F::Avg, {},
+         QStringLiteral("#.0#")},
+        {QStringLiteral("sr"), QStringLiteral("均折扣"), {}, 63, right, QStringLiteral("#0.0##"), F::Avg, {},
+         QStringLiteral("#0.0##")},
+        {QStringLiteral("st"), QStringLiteral("合计"), {}, 94, right, QStringLiteral("#.##"), F::Sum, {},
+         QStringLiteral("#.0#元")},
+    };
+}
+
+QString dayText(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+SummaryPanel::SummaryPanel(Shell &shell, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(shell)
+{
+    setObjectName(QStringLiteral("p5"));
+    ADOQuery4 = named(new RecordSet(shell.db, this), "ADOQuery4");
+    ADOQuery5 = named(new RecordSet(shell.db, this), "ADOQuery5");
+    buildControls();
+    connect(hp3, &QPushButton::clicked, this, &SummaryPanel::hp3Click);
+    connect(ADOQuery4, &RecordSet::currentChanged, this, [this] {
+        // Closing the list before a new search is no change of goods.
+        if (ADOQuery4->isOpen())
+            DataSource4DataChange();
+    });
+}
+
+SummaryPanel::~SummaryPanel() = default;
+
+void SummaryPanel::buildControls()
+{
+    FlatGroupBox7 = named(new QGroupBox(QStringLiteral("请选择汇总时间信息"), this), "FlatGroupBox7");
+    Label18 = named(new QLabel(QStringLiteral("开始:"), FlatGroupBox7), "Label18");
+    dp3 = history_ui::datePicker(FlatGroupBox7, "dp3");
+    Label17 = named(new QLabel(QStringLiteral("-"), FlatGroupBox7), "Label17");
+    Label19 = named(new QLabel(QStringLiteral("结束:"), FlatGroupBox7), "Label19");
+    dp4 = history_ui::datePicker(FlatGroupBox7, "dp4");
+    hp3 = named(new QPushButton(QStringLiteral("查询"), FlatGroupBox7), "hp3");
+    FlatSpeedButton2 = named(new QPushButton(QStringLiteral("返回销售"), FlatGroupBox7), "FlatSpeedButton2");
+    Label18->setBuddy(dp3);
+    Label19->setBuddy(dp4);
+    {
+        auto *box = new QHBoxLayout(FlatGroupBox7);
+        box->setContentsMargins(8, 4, 8, 6);
+        box->addWidget(Label18);
+        box->addWidget(dp3);
+        box->addWidget(Label17);
+        box->addWidget(Label19);
+        box->addWidget(dp4);
+        box->addStretch(1);
+        for (QPushButton *b : {hp3, FlatSpeedButton2}) {
+            b->setMinimumHeight(30);
+            box->addWidget(b);
+        }
+    }
+
+    p3 = named(new QGroupBox(QStringLiteral("已销售的商品"), this), "p3");
+    DBGridEh3 = named(new DataGrid(p3), "DBGridEh3");
+    DBGridEh3->setColumns(goodsColumns());
+    history_ui::styleGrid(DBGridEh3);
+    DBGridEh3->setRowNumbersVisible(false);
+    DBGridEh3->setRecordSet(ADOQuery4);
+    DBGridEh3->setFixedWidth(255);
+
+    GroupBox1 = named(new QGroupBox(p3), "GroupBox1");
+    DBGridEh4 = named(new DataGrid(GroupBox1), "DBGridEh4");
+    DBGridEh4->setColumns(detailColumns());
+    history_ui::styleGrid(DBGridEh4);
+    DBGridEh4->setRowNumbersVisible(false);
+    DBGridEh4->setRecordSet(ADOQuery5);
+    {
+        auto *box = new QVBoxLayout(GroupBox1);
+        box->setContentsMargins(4, 2, 4, 4);
+        box->addWidget(DBGridEh4);
+    }
+    {
+        auto *box = new QHBoxLayout(p3);
+        box->setContentsMargins(4, 2, 4, 4);
+        box->addWidget(DBGridEh3);
+        box->addWidget(GroupBox1, 1);
+    }
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 4, 6, 4);
+    page->setSpacing(4);
+    page->addWidget(FlatGroupBox7);
+    page->addWidget(p3, 1);
+}
+
+void SummaryPanel::enterPanel()
+{
+    if (!ADOQuery4->isOpen()) {
+        const QDate today = m_shell.clock.now().date();
+        dp3->setDate(today.addDays(-365));
+        dp4->setDate(today);
+        GroupBox1->setTitle(QString());
+    }
+    dp3->setFocus();
+}
+
+void SummaryPanel::hp3Click()
+{
+    if (dp3->date() > dp4->date()) {
+        m_shell.prompter.message(kEndBeforeStart);
+        dp3->setFocus();
+        return;
+    }
+    runHandler(m_shell.prompter, [this] {
+        const summary_sql::Statement goods = summary_sql::goodsList(dp3->date(), dp4->date());
+        ADOQuery4->close();
+        ADOQuery4->setQuery(goods.sql, goods.params);
+        ADOQuery4->open();
+    });
+}
+
+void SummaryPanel::DataSource4DataChange()
+{
+    if (!has_records(ADOQuery4)) {
+        m_shell.prompter.message(kNothingSold);
+        return;
+    }
+    const QVariant name = ADOQuery4->value(QStringLiteral("g_name"));
+    GroupBox1->setTitle(name.toString() + QStringLiteral("在[") + dayText(dp3->date()) + QStringLiteral("至")
+                        + dayText(dp4->date()) + QStringLiteral("]的销售汇总明细"));
+    runHandler(m_shell.prompter, [this, &name] {
+        const summary_sql::Statement detail =
+            summary_sql::detail(dp3->date(), dp4->date(), name, ADOQuery4->value(QStringLiteral("c_name")));
+        ADOQuery5->close();
+        ADOQuery5->setQuery(detail.sql, detail.params);
+        ADOQuery5->open();
+    });
+}

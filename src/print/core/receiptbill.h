@@ -1,0 +1,57 @@
+#pragma once
+// The values of one settled bill as its receipt prints them, read from the
+// database by bill number, and the filling of a layout's value labels.
+
+#include "database.h"
+#include "receiptlayout.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <QVector>
+#include <optional>
+
+// One record of the detail band: column name to stored value.
+using ReceiptRecord = QVariantMap;
+
+struct ReceiptBill {
+    QString billNumber;      // ck_no
+    QString checkoutTime;    // checkout_time as stored
+    QString salesperson;     // check_man
+    QVariant rate;           // ck_rate
+    QVariant amountDue;      // ck_total
+    QVariant cash;           // get_money
+    QVariant change;         // back_money
+    QString cardNumber;      // v_num of the bill's card row
+    QString holder;          // c_name of the bill's card row
+    QString totalQuantity;   // sum of the quantities; empty for a bill without lines
+    double listTotal = 0;    // sum of unit price x quantity: the bill total before discount
+    // The bill's lines, newest first (a return line before the lines it returns).
+    QVector<ReceiptRecord> lines;
+};
+
+// The settled bill of that number, or nothing when there is none. Throws
+// DbError.
+std::optional<ReceiptBill> readReceiptBill(Database &db, const QString &billNumber);
+
+// The shop's own texts for the receipt head and foot.
+struct ShopTexts {
+    QString title;
+    QString address;
+    QString phone;
+};
+
+// A stored value as the receipt prints it: numbers as their plain decimal
+// text (2, 9.99, 17.982, -1), NULL as an empty text.
+QString plainText(const QVariant &value);
+
+// "#0.##" of amount due / rate with "元", or "0.0元" for a rate of 0.
+QString totalBeforeDiscountText(const QVariant &amountDue, const QVariant &rate);
+
+// The reprint's filling: shop texts, the three captions it changes, and every
+// value label from the bill as it is stored.
+void fillForReprint(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop);
+
+// The receipt right after a checkout: the built-in captions stay; the values
+// are those of the checkout just made, the total before discount being the
+// bill total the checkout panel showed (by the amount rounding mode).
+void fillAfterCheckout(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop, int roundingMode);

@@ -1,0 +1,539 @@
+// The receipt itself: the shipped layout files, their loading, the values a
+// settled bill fills in, and where the renderer puts every element on paper,
+// on an image and in a PDF.
+
+#include "printfixture.h"
+#include "receiptjob.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr double kTolerance = 0.05; // mm
+
+QString layoutFile(const char *name)
+{
+    return QStringLiteral(SHOPPOS_RESOURCES_DIR "/rtf/") + QLatin1String(name);
+}
+
+QImage probe(double dotsPerMm = 10)
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+    return image;
+}
+
+// The placed pages of a settled bill's receipt.
+QVector<PlacedPage> placed(ReceiptShop &shop, const QString &bill, ReceiptFilling filling)
+{
+    const std::optional<ReceiptBill> read = readReceiptBill(shop.db(), bill);
+    if (!read)
+        return {};
+    const QImage device = probe();
+    return prepareReceipt(*shop.shell, *read, filling).renderer().place(device);
+}
+
+QString textOf(const QVector<PlacedPage> &pages, const QString &name)
+{
+    for (const PlacedPage &page : pages)
+        if (const PlacedElement *e = page.find(name))
+            return e->text;
+    return QStringLiteral("<missing>");
+}
+
+// The detail texts of one field, in print order.
+QStringList column(const QVector<PlacedPage> &pages, const QString &name)
+{
+    QStringList texts;
+    for (const PlacedPage &page : pages)
+        for (const PlacedElement *e : page.findAll(name))
+            texts << e->text;
+    return texts;
+}
+
+SettledBillSpec bill(double due, double rate, double cash, double change, QVector<SoldLine> lines)
+{
+    SettledBillSpec spec;
+    spec.due = due;
+    spec.rate = rate;
+    spec.cash = cash;
+    spec.change = change;
+    spec.lines = std::move(lines);
+    return spec;
+}
+
+} // namespace
+
+class TestReceipt : public QObject {
+    Q_OBJECT
+private slots:
+    void shippedLayoutsHoldTheElements_data();
+    void shippedLayoutsHoldTheElements();
+    void specificationLayoutAddsArticleColourAndSize();
+    void brokenLayoutFilesAreRefusedWithTheirName_data();
+    void brokenLayoutFilesAreRefusedWithTheirName();
+    void reprintValues_data();
+    void reprintValues();
+    void memberAndWalkInGreeting_data();
+    void memberAndWalkInGreeting();
+    void shopTextsComeFromMainIni();
+    void detailFieldsPrintPlainDecimals();
+    void returnedBillPrintsTheReturnLineFirst();
+    void afterCheckoutKeepsCaptionsAndShowsTheBillTotal_data();
+    void afterCheckoutKeepsCaptionsAndShowsTheBillTotal();
+    void reprintCaptionsDoNotCarryOver();
+    void elementBoxesInMillimetres_data();
+    void elementBoxesInMillimetres();
+    void imageInkStaysInsideTheMargins();
+    void longGoodsNameIsCutToItsWidth();
+    void longBillRunsOverPagesWithTheHeaderOnEach();
+    void pdfHoldsTheReceiptTexts();
+    void songTypefacePrintsInChineseSerif();
+};
+
+void TestReceipt::shippedLayoutsHoldTheElements_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content"); // label text or field
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<bool>("visible");
+
+    const int left = int(TextAlign::Left), right = int(TextAlign::Right), centre = int(TextAlign::Centre);
+    struct Row {
+        const char *name;
+        QString content;
+        double size;
+        bool bold;
+        int align;
+        QRectF box;
+        bool visible;
+    };
+    const QVector<Row> rows = {
+        {"ppLabel1", QStringLiteral("2"), 16, true, centre, {23.960, 1.058, 2.879, 6.435}, true},
+        {"ppLabel12", QStringLiteral("谢谢惠顾"), 12, true, centre, {16.848, 8.202, 17.103, 4.826}, true},
+        {"ppLabel2", QStringLiteral("销售时间:"), 8, false, left, {0.794, 14.288, 12.785, 3.217}, true},
+        {"ppLabel23", QStringLiteral("Label23"), 8, false, left, {38.894, 18.521, 10.075, 3.217}, true},
+        {"ppLabel5", QStringLiteral("小计"), 9, true, left, {39.952, 25.135, 6.435, 3.641}, true},
+        {"ppDBText4", QStringLiteral("g_name"), 8, true, left, {0.265, 0.265, 8.890, 3.217}, true},
+        {"ppDBText2", QStringLiteral("s_amount"), 8, true, right, {19.103, 0.265, 11.853, 3.217}, true},
+        {"ppDBText5", QStringLiteral("s_price"), 8, true, left, {9.260, 4.498, 10.372, 3.217}, true},
+        {"ppLabel24", QStringLiteral("Label24"), 8, true, right, {35.983, 0.794, 10.319, 3.175}, true},
+        {"ppLabel11", QStringLiteral("合计应付金额:"), 8, true, left, {13.229, 9.525, 18.754, 3.217}, true},
+        {"ppLabel13", QStringLiteral("欢迎下次光临"), 9, true, left, {0.794, 23.813, 19.304, 3.641}, true},
+        {"ppLabel15", QStringLiteral("电话:"), 9, true, left, {0.265, 32.015, 8.086, 3.641}, false},
+        {"ppLabel17", QStringLiteral("Label17"), 9, true, left, {8.202, 32.015, 11.557, 3.641}, true},
+    };
+    for (const char *file : {"sale_report.rtf", "sale_report1.rtf"})
+        for (const Row &r : rows)
+            QTest::addRow("%s %s", file, r.name) << layoutFile(file) << QString::fromLatin1(r.name) << r.content
+                                                 << r.size << r.bold << r.align << r.box << r.visible;
+}
+
+void TestReceipt::shippedLayoutsHoldTheElements()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    const ReceiptLayout layout = ReceiptLayout::load(file);
+    QCOMPARE(layout.page.width, 58.0);
+    QCOMPARE(layout.page.height, 279.401);
+    QCOMPARE(layout.page.margins, QMarginsF(1.3, 2.5, 2.0, 6.35));
+    QCOMPARE(layout.page.copies, 2);
+    QCOMPARE(layout.page.documentName, QStringLiteral("Report"));
+    QCOMPARE(layout.header.height, 29.104);
+    QCOMPARE(layout.summary.height, 38.629);
+
+    const LayoutElement *e = layout.element(name);
+    QVERIFY2(e, qPrintable(name));
+    QFETCH(QString, content);
+    QCOMPARE(e->kind == ElementKind::Field ? e->field : e->text, content);
+    QTEST(e->fontSize, "size");
+    QTEST(e->bold, "bold");
+    QTEST(int(e->align), "align");
+    QTEST(e->box, "box");
+    QTEST(e->visible, "visible");
+    QCOMPARE(e->fontFamily, QStringLiteral("宋体"));
+}
+
+void TestReceipt::specificationLayoutAddsArticleColourAndSize()
+{
+    const ReceiptLayout plain = ReceiptLayout::load(layoutFile("sale_report.rtf"));
+    const ReceiptLayout spec = ReceiptLayout::load(layoutFile("sale_report1.rtf"));
+    QCOMPARE(plain.detail.height, 9.26);
+    QVERIFY(spec.detail.height > plain.detail.height);
+    QStringList fields;
+    for (const LayoutElement &e : spec.detail.elements) {
+        if (e.kind == ElementKind::Field)
+            fields << e.field;
+        // Every detail element lies inside its band.
+        QVERIFY2(e.box.bottom() <= spec.detail.height, qPrintable(e.name));
+    }
+    QCOMPARE(fields, QStringList({"g_name", "s_amount", "s_total", "s_price", "g_type", "g_color", "g_style"}));
+    // Header and summary are the same as the receipt without specification.
+    QCOMPARE(spec.header.elements.size(), plain.header.elements.size());
+    QCOMPARE(spec.summary.elements.size(), plain.summary.elements.size());
+}
+
+void TestReceipt::brokenLayoutFilesAreRefusedWithTheirName_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected"); // part of the message
+
+    const QByteArray head = R"({"format":"shoppos receipt layout","version":1,"page":{"width":58,"height":279.401},)";
+    const QByteArray bands = R"("bands":[{"band":"header","height":10,"elements":[]},{"band":"detail","height":5,"elements":[]},)"
+                             R"({"band":"summary","height":5,"elements":[]}]})";
+    QTest::newRow("not JSON") << QByteArray("{\n\"format\": \n}") << QStringLiteral("第 3 行");
+    QTest::newRow("another format") << QByteArray(R"({"format":"rtf","version":1})") << QStringLiteral("不是帐单格式");
+    QTest::newRow("band missing")
+        << QByteArray(head + R"("bands":[{"band":"header","height":10,"elements":[]}]})") << QStringLiteral("缺少区域 detail");
+    QTest::newRow("unknown kind")
+        << QByteArray(head + R"("bands":[{"band":"header","height":10,"elements":[{"name":"x","kind":"box","box":[0,0,1,1]}]},)"
+                             R"({"band":"detail","height":5,"elements":[]},{"band":"summary","height":5,"elements":[]}]})")
+        << QStringLiteral("x 的类型");
+    QTest::newRow("element twice")
+        << QByteArray(head + R"("bands":[{"band":"header","height":10,"elements":[)"
+                             R"({"name":"a","kind":"label","text":"1","size":8,"box":[0,0,1,1]},)"
+                             R"({"name":"a","kind":"label","text":"2","size":8,"box":[0,0,1,1]}]},)"
+                             R"({"band":"detail","height":5,"elements":[]},{"band":"summary","height":5,"elements":[]}]})")
+        << QStringLiteral("元素 a 出现了两次");
+    QTest::newRow("box of three")
+        << QByteArray(head + R"("bands":[{"band":"header","height":10,"elements":[)"
+                             R"({"name":"a","kind":"label","text":"1","size":8,"box":[0,0,1]}]},)"
+                             R"({"band":"detail","height":5,"elements":[]},{"band":"summary","height":5,"elements":[]}]})")
+        << QStringLiteral("box 需要四个数值");
+    // A layout without the labels the program fills is refused when filled.
+    QTest::newRow("value label missing") << QByteArray(head + bands) << QStringLiteral("没有标签 ppLabel1");
+}
+
+void TestReceipt::brokenLayoutFilesAreRefusedWithTheirName()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    ReceiptShop shop;
+    QFile file(shop.folder() + QStringLiteral("rtf/sale_report.rtf"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    shop.settle(bill(90, 0.9, 100, 10, {{QStringLiteral("衬衫"), 1, 100}}));
+    const std::optional<ReceiptBill> read = readReceiptBill(shop.db(), QStringLiteral("20261213102000"));
+    QVERIFY(read);
+    try {
+        prepareReceipt(*shop.shell, *read, ReceiptFilling::Reprint);
+        QFAIL("the layout was taken");
+    } catch (const LayoutError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(expected), qPrintable(message));
+        QVERIFY2(message.contains(file.fileName()), qPrintable(message));
+    }
+}
+
+void TestReceipt::reprintValues_data()
+{
+    QTest::addColumn<double>("due");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("cash");
+    QTest::addColumn<double>("change");
+    QTest::addColumn<QStringList>("expected"); // ppLabel24, 25, 26, 27, 29
+
+    QTest::newRow("90 at 0.9") << 90.0 << 0.9 << 100.0 << 10.0
+                               << QStringList({"100元", "0.9", "90元", "100元", "10元"});
+    QTest::newRow("22.46 at 0.9") << 22.46 << 0.9 << 50.0 << 27.54
+                                  << QStringList({"24.96元", "0.9", "22.46元", "50元", "27.54元"});
+    QTest::newRow("rate 0") << 0.0 << 0.0 << 0.0 << 0.0 << QStringList({"0.0元", "0", "0元", "0元", "0元"});
+    QTest::newRow("no discount") << 22.5 << 1.0 << 100.0 << 77.5
+                                 << QStringList({"22.5元", "1", "22.5元", "100元", "77.5元"});
+    QTest::newRow("cash short") << 22.5 << 1.0 << 10.0 << -12.5
+                                << QStringList({"22.5元", "1", "22.5元", "10元", "-12.5元"});
+}
+
+void TestReceipt::reprintValues()
+{
+    QFETCH(double, due);
+    QFETCH(double, rate);
+    QFETCH(double, cash);
+    QFETCH(double, change);
+    QFETCH(QStringList, expected);
+    ReceiptShop shop;
+    shop.settle(bill(due, rate, cash, change, {{QStringLiteral("衬衫"), 1, due}}));
+    const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::Reprint);
+    QCOMPARE(pages.size(), 1);
+    const QStringList names = {"ppLabel24", "ppLabel25", "ppLabel26", "ppLabel27", "ppLabel29"};
+    QStringList printed;
+    for (const QString &name : names)
+        printed << textOf(pages, name);
+    QCOMPARE(printed, expected);
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel1")), QStringLiteral("禾川技术"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel18")), QStringLiteral("2026-12-13 10:30:00"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel19")), QStringLiteral("李四"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel21")), QStringLiteral("1"));
+}
+
+void TestReceipt::memberAndWalkInGreeting_data()
+{
+    QTest::addColumn<bool>("member");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("greeting");
+    QTest::newRow("member") << true << QStringLiteral("8800001") << QStringLiteral("再次期待张三 您的光临");
+    QTest::newRow("walk-in") << false << QString() << QStringLiteral("欢迎下次光临");
+}
+
+void TestReceipt::memberAndWalkInGreeting()
+{
+    QFETCH(bool, member);
+    ReceiptShop shop;
+    SettledBillSpec spec = bill(90, 0.9, 100, 10, {{QStringLiteral("衬衫"), 1, 100}});
+    if (member)
+        spec.vipId = shop.addMember(7, QStringLiteral("8800001"), QStringLiteral("张三"));
+    shop.settle(spec);
+    for (ReceiptFilling filling : {ReceiptFilling::Reprint, ReceiptFilling::AfterCheckout}) {
+        const QVector<PlacedPage> pages = placed(shop, spec.number, filling);
+        QTEST(textOf(pages, QStringLiteral("ppLabel23")), "card");
+        QTEST(textOf(pages, QStringLiteral("ppLabel13")), "greeting");
+    }
+}
+
+void TestReceipt::shopTextsComeFromMainIni()
+{
+    ReceiptShop shop("[shop]\ntitle=绿岸服饰\naddress=新华路12号\nphone=0571-88886666\n");
+    shop.settle(bill(90, 0.9, 100, 10, {{QStringLiteral("衬衫"), 1, 100}}));
+    for (ReceiptFilling filling : {ReceiptFilling::Reprint, ReceiptFilling::AfterCheckout}) {
+        const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), filling);
+        QCOMPARE(textOf(pages, QStringLiteral("ppLabel1")), QStringLiteral("绿岸服饰"));
+        QCOMPARE(textOf(pages, QStringLiteral("ppLabel16")), QStringLiteral("新华路12号"));
+        QCOMPARE(textOf(pages, QStringLiteral("ppLabel17")), QStringLiteral("0571-88886666"));
+        QCOMPARE(textOf(pages, QStringLiteral("ppLabel14")), QStringLiteral("地址:"));
+    }
+}
+
+void TestReceipt::detailFieldsPrintPlainDecimals()
+{
+    ReceiptShop shop;
+    // 2 at 9.99 is stored as 19.98 and becomes 17.982 at rate 0.9.
+    shop.settle(bill(17.98, 0.9, 20, 2.02, {{QStringLiteral("袜子"), 2, 9.99}}));
+    const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::Reprint);
+    QCOMPARE(column(pages, QStringLiteral("ppDBText4")), QStringList({"袜子"}));
+    QCOMPARE(column(pages, QStringLiteral("ppDBText2")), QStringList({"2"}));
+    QCOMPARE(column(pages, QStringLiteral("ppDBText5")), QStringList({"9.99"}));
+    QCOMPARE(column(pages, QStringLiteral("ppDBText1")), QStringList({"17.982"}));
+    QCOMPARE(column(pages, QStringLiteral("ppLabel22")), QStringList({"单价:"}));
+}
+
+void TestReceipt::returnedBillPrintsTheReturnLineFirst()
+{
+    ReceiptShop shop;
+    shop.settle(bill(279.9, 0.9, 300, 20.1, {{QStringLiteral("衬衫"), 3, 100}, {QStringLiteral("袜子"), 1, 11}}));
+    shop.addReturn(QStringLiteral("20261213102000"), QStringLiteral("衬衫"), 2, 180, QStringLiteral("2026-12-14 09:00:00"));
+    const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::Reprint);
+    QCOMPARE(column(pages, QStringLiteral("ppDBText4")), QStringList({"衬衫", "衬衫", "袜子"}));
+    QCOMPARE(column(pages, QStringLiteral("ppDBText2")), QStringList({"-2", "3", "1"}));
+    QCOMPARE(column(pages, QStringLiteral("ppDBText1")), QStringList({"-180", "270", "9.9"}));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel21")), QStringLiteral("2"));     // net quantity
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel26")), QStringLiteral("99.9元"));  // reduced amount
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel29")), QStringLiteral("200.1元")); // raised change
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel24")), QStringLiteral("111元"));   // 99.9 / 0.9
+}
+
+void TestReceipt::afterCheckoutKeepsCaptionsAndShowsTheBillTotal_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("total");
+    // 2 x 9.99 + 1 x 50.005 = 69.985 before the discount.
+    QTest::newRow("mode 0") << 0 << QStringLiteral("69.99元");
+    QTest::newRow("mode 1") << 1 << QStringLiteral("70元");
+    QTest::newRow("mode 3") << 3 << QStringLiteral("69元");
+    QTest::newRow("unknown mode") << 7 << QStringLiteral("69.985元");
+}
+
+void TestReceipt::afterCheckoutKeepsCaptionsAndShowsTheBillTotal()
+{
+    QFETCH(int, mode);
+    ReceiptShop shop(QByteArray("[config]\ncheckup_type=") + QByteArray::number(mode) + "\n");
+    shop.settle(bill(62.99, 0.9, 100, 37.01, {{QStringLiteral("袜子"), 2, 9.99}, {QStringLiteral("衬衫"), 1, 50.005}}));
+    const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::AfterCheckout);
+    QTEST(textOf(pages, QStringLiteral("ppLabel24")), "total");
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel2")), QStringLiteral("销售时间:"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel5")), QStringLiteral("小计"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel8")), QStringLiteral("合计:"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel26")), QStringLiteral("62.99元"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel27")), QStringLiteral("100元"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel29")), QStringLiteral("37.01元"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel21")), QStringLiteral("3"));
+}
+
+void TestReceipt::reprintCaptionsDoNotCarryOver()
+{
+    ReceiptShop shop;
+    shop.settle(bill(90, 0.9, 100, 10, {{QStringLiteral("衬衫"), 1, 100}}));
+    const QString number = QStringLiteral("20261213102000");
+    const QVector<PlacedPage> reprint = placed(shop, number, ReceiptFilling::Reprint);
+    QCOMPARE(textOf(reprint, QStringLiteral("ppLabel2")), QStringLiteral("结帐时间:"));
+    QCOMPARE(textOf(reprint, QStringLiteral("ppLabel5")), QStringLiteral("折后:"));
+    QCOMPARE(textOf(reprint, QStringLiteral("ppLabel8")), QStringLiteral("折前合计:"));
+    const QVector<PlacedPage> next = placed(shop, number, ReceiptFilling::AfterCheckout);
+    QCOMPARE(textOf(next, QStringLiteral("ppLabel2")), QStringLiteral("销售时间:"));
+    QCOMPARE(textOf(next, QStringLiteral("ppLabel5")), QStringLiteral("小计"));
+    QCOMPARE(textOf(next, QStringLiteral("ppLabel8")), QStringLiteral("合计:"));
+}
+
+void TestReceipt::elementBoxesInMillimetres_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::newRow("default margins") << QByteArray() << QMarginsF(1.3, 2.5, 2.0, 6.35);
+    QTest::newRow("margins of main.ini")
+        << QByteArray("[config]\npage_left=4\npage_top=10\npage_right=1\npage_bottom=3\n") << QMarginsF(4, 10, 1, 3);
+}
+
+void TestReceipt::elementBoxesInMillimetres()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QMarginsF, margins);
+    ReceiptShop shop(ini);
+    shop.settle(bill(90, 0.9, 100, 10, {{QStringLiteral("衬衫"), 1, 60}, {QStringLiteral("袜子"), 2, 20}}));
+    const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::Reprint);
+    QCOMPARE(pages.size(), 1);
+    const PlacedPage &page = pages.first();
+    const double x = margins.left(), header = margins.top(), detail = header + 29.104,
+                 summary = detail + 2 * 9.26;
+
+    auto box = [&](const char *name, int index = 0) {
+        const auto all = page.findAll(QLatin1String(name));
+        return index < all.size() ? all.at(index)->box : QRectF();
+    };
+    auto near = [](double actual, double expected) { return std::abs(actual - expected) < kTolerance; };
+
+    // Centred: on left + width / 2.
+    QVERIFY(near(box("ppLabel12").center().x(), x + 16.848 + 17.103 / 2));
+    QVERIFY(near(box("ppLabel12").top(), header + 8.202));
+    QVERIFY(near(box("ppLabel1").center().x(), x + 23.960 + 2.879 / 2));
+    // Left-aligned: from the left edge.
+    QVERIFY(near(box("ppLabel2").left(), x + 0.794));
+    QVERIFY(near(box("ppLabel2").top(), header + 14.288));
+    QVERIFY(near(box("ppLabel23").left(), x + 38.894));
+    // Right-aligned fields of the second record end at left + width.
+    QVERIFY(near(box("ppDBText2", 1).right(), x + 19.103 + 11.853));
+    QVERIFY(near(box("ppDBText1", 1).right(), x + 36.194 + 10.372));
+    QVERIFY(near(box("ppDBText1", 1).top(), detail + 9.26 + 0.265));
+    QVERIFY(near(box("ppDBText5", 0).left(), x + 9.260));
+    QVERIFY(near(box("ppDBText5", 0).top(), detail + 4.498));
+    // Summary after both records.
+    QVERIFY(near(box("ppLabel24").right(), x + 35.983 + 10.319));
+    QVERIFY(near(box("ppLabel24").top(), summary + 0.794));
+    QVERIFY(near(box("ppLabel17").left(), x + 8.202));
+    QCOMPARE(box("ppLine2"), QRectF(x + 0.0, summary + 36.248, 53.711, 2.381));
+    // The phone caption is hidden; its value is shown.
+    QVERIFY(!page.find(QStringLiteral("ppLabel15")));
+    QVERIFY(page.find(QStringLiteral("ppLabel17")));
+    // Texts size themselves: a value box is as wide as its text, not its design.
+    QVERIFY(box("ppLabel26").width() > 0);
+    QVERIFY(box("ppLabel26").width() < 10.372);
+}
+
+void TestReceipt::imageInkStaysInsideTheMargins()
+{
+    ReceiptShop shop("[shop]\nphone=\n");
+    shop.settle(bill(90, 0.9, 100, 10, {{QStringLiteral("衬衫"), 1, 100}}));
+    const std::optional<ReceiptBill> read = readReceiptBill(shop.db(), QStringLiteral("20261213102000"));
+    QVERIFY(read);
+    const ReceiptRenderer renderer = prepareReceipt(*shop.shell, *read, ReceiptFilling::Reprint).renderer();
+    const QImage image = renderer.renderImage(10);
+    QCOMPARE(image.width(), 580);
+
+    const QRectF ink = inkBounds(image);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.left() >= 1.3 - 0.1, qPrintable(QString::number(ink.left())));
+    QVERIFY2(ink.right() <= 58 - 2.0 + 0.1, qPrintable(QString::number(ink.right())));
+    QVERIFY2(ink.top() >= 2.5 - 0.1, qPrintable(QString::number(ink.top())));
+
+    const QImage device = probe();
+    const PlacedPage page = renderer.place(device).first();
+    // The greeting is drawn where it was placed.
+    QVERIFY(inkIn(image, page.find(QStringLiteral("ppLabel12"))->box));
+    QVERIFY(inkIn(image, page.find(QStringLiteral("ppLabel1"))->box));
+    // The hidden phone caption leaves its place blank.
+    const double summary = 2.5 + 29.104 + 9.26;
+    QVERIFY(!inkIn(image, QRectF(1.3 + 0.265, summary + 32.015, 6.5, 3.0)));
+}
+
+void TestReceipt::longGoodsNameIsCutToItsWidth()
+{
+    ReceiptShop shop;
+    const QString name = QStringLiteral("\"特大号\"纯棉'加厚'男士长袖衬衫") + QString(26, QChar(0x8863));
+    QVERIFY(name.size() > 40);
+    shop.settle(bill(90, 0.9, 100, 10, {{name, 1, 100}}));
+    const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::Reprint);
+    const PlacedElement *goods = pages.first().find(QStringLiteral("ppDBText4"));
+    QVERIFY(goods);
+    QVERIFY(goods->text.startsWith(QStringLiteral("\"特大号\"")));
+    QVERIFY(goods->text.endsWith(QChar(0x2026)));
+    QVERIFY(goods->box.width() <= 21.0 + kTolerance);
+    // The quantity beside it stays clear of the name.
+    QVERIFY(goods->box.right() < pages.first().find(QStringLiteral("ppDBText2"))->box.left());
+}
+
+void TestReceipt::longBillRunsOverPagesWithTheHeaderOnEach()
+{
+    ReceiptShop shop;
+    QVector<SoldLine> lines;
+    for (int i = 0; i < 30; ++i)
+        lines.append({QStringLiteral("商品%1").arg(i, 2, 10, QLatin1Char('0')), 1, 10});
+    shop.settle(bill(300, 1, 300, 0, lines));
+    const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::Reprint);
+    QCOMPARE(pages.size(), 2);
+    int records = 0;
+    for (const PlacedPage &page : pages) {
+        QVERIFY(page.find(QStringLiteral("ppLabel4"))); // the header
+        for (const PlacedElement *e : page.findAll(QStringLiteral("ppDBText1"))) {
+            QVERIFY(e->box.top() + 3.217 <= 279.401 - 6.35);
+            ++records;
+        }
+    }
+    QCOMPARE(records, 30);
+    QVERIFY(!pages.first().find(QStringLiteral("ppLabel26")));
+    QVERIFY(pages.last().find(QStringLiteral("ppLabel26")));
+    QVERIFY(pages.last().find(QStringLiteral("ppLine2"))->box.bottom() <= 279.401 - 6.35 + kTolerance);
+}
+
+void TestReceipt::pdfHoldsTheReceiptTexts()
+{
+    if (!havePdfToText())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    ReceiptShop shop;
+    shop.settle(bill(90, 0.9, 100, 10, {{QStringLiteral("纯棉衬衫"), 1, 60}, {QStringLiteral("羊毛袜"), 2, 20}}));
+    const std::optional<ReceiptBill> read = readReceiptBill(shop.db(), QStringLiteral("20261213102000"));
+    QVERIFY(read);
+    QTemporaryDir dir;
+    QFile out(dir.filePath(QStringLiteral("r.pdf")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    prepareReceipt(*shop.shell, *read, ReceiptFilling::Reprint).renderer().writePdf(out);
+    out.close();
+    const QString text = pdfText(out.fileName());
+    // Characters whose glyph a radical shares (禾, 羊, 毛, 金, 人, 民) come out as themselves.
+    for (const char *expected : {"禾川技术", "谢谢惠顾", "纯棉衬衫", "羊毛袜", "折前合计:", "合计应付金额:", "100元", "90元",
+                                 "54", "36", "城关镇人民路88号"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY(!text.contains(QStringLiteral("Label")));
+}
+
+void TestReceipt::songTypefacePrintsInChineseSerif()
+{
+    LayoutElement e;
+    e.fontFamily = QStringLiteral("宋体");
+    e.fontSize = 9;
+    e.bold = true;
+    const QFont font = receiptFont(e);
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Noto Serif CJK SC"));
+    const QFontMetricsF metrics(font);
+    for (const QChar c : QStringLiteral("谢谢惠顾欢迎下次光临折前合计元"))
+        QVERIFY(metrics.inFont(c));
+}
+
+QTEST_MAIN(TestReceipt)
+#include "tst_receipt.moc"
