@@ -9,6 +9,23 @@ namespace {
 // Trigram full-text matching needs at least three characters.
 constexpr int kIndexedLength = 3;
 
+// Rows whose short code, barcode or article number with size hold a
+// character outside printable ASCII. Only these can contain a text that
+// itself holds such a character (a Chinese size like 均码), so a partial
+// index over them narrows a short Chinese search without losing a row. The
+// text must stay exactly as the index was created with it.
+const QString kWideCodes = QStringLiteral(
+    "(g_key glob '*[^ -~]*' or barcode glob '*[^ -~]*' or (g_type||g_style) glob '*[^ -~]*')");
+
+bool hasWideCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return true;
+    }
+    return false;
+}
+
 const QString kSelect = QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and ");
 const QString kOrder = QStringLiteral(" order by g_name,g_type,g_color,g_style");
 
@@ -49,6 +66,21 @@ Query containsPlain(Scope scope, const QString &text)
 
 Query contains(Scope scope, const QString &text)
 {
+    if (text.size() < kIndexedLength && hasWideCharacter(text)) {
+        // A short Chinese text (a name part like 衬衫): the names are read
+        // through their index in display order, the codes only among the
+        // rows that hold such characters at all.
+        Query query;
+        query.sql = kSelect + u'(';
+        if (scope == Scope::CodesAndNames) {
+            query.sql += QStringLiteral("a.g_name like ?") + sqldialect::likeEscape() + QStringLiteral("or ");
+            query.params.append(sqldialect::containsPattern(text));
+        }
+        query.sql += QStringLiteral("a.g_id in (select g_id from goods_info where ") + kWideCodes
+            + QStringLiteral(" and ") + likeConditions(Scope::Codes) + QStringLiteral("))") + kOrder;
+        query.params.append(likeParams(Scope::Codes, text));
+        return query;
+    }
     if (text.size() < kIndexedLength)
         return containsPlain(scope, text);
     Query query;
@@ -79,6 +111,9 @@ void createIndex(Database &db)
                + QLatin1Char(' ') + add + QStringLiteral(" end"));
     db.execute(QStringLiteral("insert into goods_fts(rowid, g_key, barcode, article, g_name) "
                               "select g_id, g_key, barcode, g_type||g_style, g_name from goods_info"));
+    db.execute(QStringLiteral("create index goods_info_wide on goods_info(g_id) where ") + kWideCodes);
+    // The display order of every goods list: read in order, never sorted.
+    db.execute(QStringLiteral("create index goods_info_order on goods_info(g_name,g_type,g_color,g_style)"));
 }
 
 } // namespace goodssearch

@@ -7,7 +7,9 @@
 // Texts of three or more characters are first narrowed through the goods
 // full-text index (trigrams, kept current by triggers on goods_info), then
 // checked with the same LIKE conditions, so the rows and their order are
-// exactly those of the plain LIKE search; shorter texts use the plain search.
+// exactly those of the plain LIKE search. A shorter text holding a Chinese
+// character reads the names in display order and the codes only among the
+// rows that hold such characters; other short texts use the plain search.
 
 #include "database.h"
 

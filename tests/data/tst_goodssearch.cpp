@@ -78,6 +78,10 @@ void GoodsSearchTest::sameRowsAsPlainSearch_data()
     QTest::newRow("whole goods name") << name << true;
     QTest::newRow("three Chinese characters") << name.left(3) << true;
     QTest::newRow("two characters") << code.left(2) << true;
+    QTest::newRow("two Chinese characters of a name") << name.left(2) << true;
+    QTest::newRow("two Chinese characters of a size") << QStringLiteral("均码") << true;
+    QTest::newRow("one Chinese character") << name.mid(1, 1) << true;
+    QTest::newRow("accented letter alone") << QStringLiteral("é") << false;
     QTest::newRow("one character") << code.left(1) << true;
     QTest::newRow("nothing like it") << QStringLiteral("ZZZQQQ") << false;
     QTest::newRow("double quotes") << QStringLiteral("\"衬衫\"") << true;
@@ -139,6 +143,8 @@ void GoodsSearchTest::olderFileGetsTheIndexFilled()
         db.execute(QStringLiteral("drop trigger goods_fts_delete"));
         db.execute(QStringLiteral("drop table goods_fts"));
         db.execute(QStringLiteral("drop index saled_info_open"));
+        db.execute(QStringLiteral("drop index goods_info_wide"));
+        db.execute(QStringLiteral("drop index goods_info_order"));
         db.execute(QStringLiteral("insert into goods_info(g_name,g_key,c_id,g_type,g_style,barcode) "
                                   "values('风衣','FY',0,'E500','XL','6900000000048')"));
         db.execute(QStringLiteral("PRAGMA user_version = 2"));
