@@ -1,6 +1,7 @@
 #include "migrations.h"
 
 #include "database.h"
+#include "goodssearch.h"
 
 const QList<Migration> &migrations()
 {
@@ -16,6 +17,12 @@ const QList<Migration> &migrations()
              // settled lines in a day range: one seek in this index, without
              // reading the lines themselves.
              db.execute(QStringLiteral("create index saled_info_goods_time on saled_info(g_id,check_time,is_ok)"));
+         }},
+        {3, QStringLiteral("goods full-text index; index of open lines"),
+         [](Database &db) {
+             goodssearch::createIndex(db);
+             // Closing the program deletes the open lines: only they are indexed.
+             db.execute(QStringLiteral("create index saled_info_open on saled_info(ck_no) where is_ok=0"));
          }},
         // Append new migrations here.
     };

@@ -40,6 +40,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installQtChinese(app);
+    useChineseLocale();
     QApplication::setStyle(new ShopStyle); // owned by the application
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(13);

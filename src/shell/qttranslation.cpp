@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 QTranslator *installQtChinese(QCoreApplication &app)
@@ -14,4 +15,11 @@ QTranslator *installQtChinese(QCoreApplication &app)
         return nullptr;
     }
     return translator;
+}
+
+void useChineseLocale()
+{
+    QLocale chinese(QLocale::Chinese, QLocale::China);
+    chinese.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(chinese);
 }

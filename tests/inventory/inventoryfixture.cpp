@@ -44,20 +44,7 @@ bool InventoryShop::isCommitted(qint64 recordId)
 
 QStringList InventoryShop::dump()
 {
-    QStringList out;
-    const auto tables = db().rows(QStringLiteral("select name from sqlite_master where type='table' order by name"));
-    for (const QSqlRecord &table : tables) {
-        const QString name = table.value(0).toString();
-        out << u'[' + name + u']';
-        // The name comes from the schema itself.
-        for (const QSqlRecord &row : db().rows(QStringLiteral("select * from \"") + name + QStringLiteral("\""))) {
-            QStringList values;
-            for (int i = 0; i < row.count(); ++i)
-                values << row.value(i).toString();
-            out << values.join(u'|');
-        }
-    }
-    return out;
+    return dumpTables(db());
 }
 
 InventoryWindow &InventoryShop::open()

@@ -26,19 +26,5 @@ int openLineCount(Database &db, const QString &bill)
 
 QStringList dump(Database &db)
 {
-    QStringList out;
-    const auto tables = db.rows(QStringLiteral("select name from sqlite_master where type='table' order by name"));
-    for (const QSqlRecord &table : tables) {
-        const QString name = table.value(0).toString();
-        out << QLatin1Char('[') + name + QLatin1Char(']');
-        // The name comes from the schema itself, not from anyone's typing.
-        for (const QSqlRecord &r : db.rows(QStringLiteral("select * from \"") + name
-                                           + QStringLiteral("\" order by rowid"))) {
-            QStringList cells;
-            for (int i = 0; i < r.count(); ++i)
-                cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-    }
-    return out;
+    return dumpTables(db);
 }

@@ -2,8 +2,11 @@
 // module, panel switching and captions, what showing and closing do.
 
 #include "counterfixture.h"
+#include "historypanel.h"
 #include "qttranslation.h"
+#include "summarypanel.h"
 
+#include <QDateEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTranslator>
@@ -21,6 +24,7 @@ private slots:
     void closeDeletesOpenLines();
     void bannerFromProgramFolder();
     void qtTextsInChinese();
+    void datesInChinese();
 };
 
 void ShellTest::navigationBar_data()
@@ -202,6 +206,26 @@ void ShellTest::qtTextsInChinese()
     delete chinese;
     QVERIFY2(translated.contains(QStringLiteral("粘贴")), qPrintable(translated));
     QVERIFY2(cancel.contains(QStringLiteral("取消")), qPrintable(cancel));
+}
+
+void ShellTest::datesInChinese()
+{
+    // Whatever the machine's locale, the date pickers show Chinese dates and
+    // numbers keep their plain form.
+    const QLocale machine;
+    useChineseLocale();
+    const QLocale chinese;
+    Counter counter;
+    counter.start();
+    counter.window->mp2Click();
+    const QString first = counter.window->historyPanel()->dp1->text();
+    counter.window->mp3Click();
+    const QString summaryEnd = counter.window->summaryPanel()->dp4->text();
+    QLocale::setDefault(machine); // the other tests see the machine's locale again
+    QCOMPARE(first, QStringLiteral("2026/11/13"));
+    QCOMPARE(summaryEnd, QStringLiteral("2026/12/13"));
+    QCOMPARE(chinese.monthName(11), QStringLiteral("十一月"));
+    QCOMPARE(chinese.toString(12345.5), QStringLiteral("12345.5"));
 }
 
 QTEST_MAIN(ShellTest)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlRecord>
 
 bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text)
 {
@@ -81,16 +82,19 @@ QVariant TestShop::stock(qint64 goodsId)
 QStringList dumpTables(Database &db)
 {
     QStringList out;
-    const auto tables = db.rows(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+    const auto tables = db.rows(QStringLiteral(
+        "select name from sqlite_master t where type='table' and sql not like 'create virtual table%' "
+        "and not exists (select 1 from sqlite_master v where v.sql like 'create virtual table%' "
+        "and t.name like v.name || '\\_%' escape '\\') order by name"));
     for (const QSqlRecord &table : tables) {
         const QString name = table.value(0).toString();
-        out << QLatin1Char('[') + name + QLatin1Char(']');
+        out << u'[' + name + u']';
         // The name comes from the schema itself, not from anyone's typing.
-        for (const QSqlRecord &r : db.rows(QStringLiteral("select * from \"") + name + QStringLiteral("\" order by rowid"))) {
+        for (const QSqlRecord &row : db.rows(QStringLiteral("select * from \"") + name + QStringLiteral("\" order by rowid"))) {
             QStringList cells;
-            for (int i = 0; i < r.count(); ++i)
-                cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
+            for (int i = 0; i < row.count(); ++i)
+                cells << (row.isNull(i) ? QStringLiteral("<null>") : row.value(i).toString());
+            out << cells.join(u'|');
         }
     }
     return out;

@@ -51,8 +51,10 @@ public:
     std::deque<QString> inputs;
 };
 
-// Every row of every table, one line per row, to compare the whole database
-// before and after an operation that must leave it untouched.
+// Every row of every table of the shop, table by table, as text lines: two
+// dumps compare equal when nothing was written. The goods full-text index
+// (a virtual table and its shadow tables) is left out: it is derived from
+// goods_info and kept by its triggers.
 QStringList dumpTables(Database &db);
 
 // A fresh program folder holding a new saldate.db and the receipt layouts

@@ -1,5 +1,7 @@
 #include "billlines.h"
 
+#include "goodssearch.h"
+
 #include "funlib.h"
 #include "sqldialect.h"
 #include "stockbook.h"
@@ -23,20 +25,14 @@ LineResult refused(LineResult::Outcome outcome, const QString &message)
 
 namespace sales_sql {
 
-QString codeSearch()
+goodssearch::Query codeSearch(const QString &text)
 {
-    const QString like = QStringLiteral(" like ?") + sqldialect::likeEscape();
-    return QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and (g_key") + like
-        + QStringLiteral("or barcode") + like + QStringLiteral("or (g_type||g_style)") + like
-        + QStringLiteral(") order by g_name,g_type,g_color,g_style");
+    return goodssearch::contains(goodssearch::Scope::Codes, text);
 }
 
-QString pickerSearch()
+goodssearch::Query pickerSearch(const QString &text)
 {
-    const QString like = QStringLiteral(" like ?") + sqldialect::likeEscape();
-    return QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and (g_name") + like
-        + QStringLiteral("or g_key") + like + QStringLiteral("or barcode") + like
-        + QStringLiteral("or (g_type||g_style)") + like + QStringLiteral(") order by g_name,g_type,g_color,g_style");
+    return goodssearch::contains(goodssearch::Scope::CodesAndNames, text);
 }
 
 QString goodsById()

@@ -5,17 +5,18 @@
 // always open lines (is_ok=0): a settled line is never touched again.
 
 #include "database.h"
+#include "goodssearch.h"
 #include "options.h"
 
 #include <QString>
 #include <optional>
 
 namespace sales_sql {
-// Goods by short code, barcode, or article number joined with size; the
-// pattern (sqldialect::containsPattern) is bound three times.
-QString codeSearch();
-// The same, and also by goods name (the goods picker); bound four times.
-QString pickerSearch();
+// Goods containing `text` in the short code, the barcode, or the article
+// number joined with the size, by name, article, colour and size.
+goodssearch::Query codeSearch(const QString &text);
+// The same, and also in the goods name (the goods picker).
+goodssearch::Query pickerSearch(const QString &text);
 // One variant by key, for a line taken back for change.
 QString goodsById();
 // The open lines of one bill with their goods and brand, and the receipt name.

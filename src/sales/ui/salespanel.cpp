@@ -412,8 +412,8 @@ void SalesPanel::closeGoodsQuery()
 void SalesPanel::yp1Click()
 {
     run([this] {
-        const QString pattern = sqldialect::containsPattern(e1->text().trimmed());
-        openGoodsQuery(sales_sql::codeSearch(), {pattern, pattern, pattern});
+        const goodssearch::Query search = sales_sql::codeSearch(e1->text().trimmed());
+        openGoodsQuery(search.sql, search.params);
         if (ADOQuery3->count() == 0) {
             m_shell.prompter.message(QStringLiteral("代码[ ") + e1->text() + QStringLiteral(" ]不存在!"));
             // The next scan replaces the bad code instead of joining it.
@@ -437,8 +437,8 @@ void SalesPanel::pp1Click()
     if (text.isEmpty())
         return;
     run([this, text] {
-        const QString pattern = sqldialect::containsPattern(text);
-        openGoodsQuery(sales_sql::pickerSearch(), {pattern, pattern, pattern, pattern});
+        const goodssearch::Query search = sales_sql::pickerSearch(text);
+        openGoodsQuery(search.sql, search.params);
     });
 }
 

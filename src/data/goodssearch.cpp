@@ -1,0 +1,119 @@
+#include "goodssearch.h"
+
+#include "sqldialect.h"
+
+namespace goodssearch {
+
+namespace {
+
+// Trigram full-text matching needs at least three characters.
+constexpr int kIndexedLength = 3;
+
+// Rows whose short code, barcode or article number with size hold a
+// character outside printable ASCII. Only these can contain a text that
+// itself holds such a character (a Chinese size like 均码), so a partial
+// index over them narrows a short Chinese search without losing a row. The
+// text must stay exactly as the index was created with it.
+const QString kWideCodes = QStringLiteral(
+    "(g_key glob '*[^ -~]*' or barcode glob '*[^ -~]*' or (g_type||g_style) glob '*[^ -~]*')");
+
+bool hasWideCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return true;
+    }
+    return false;
+}
+
+const QString kSelect = QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and ");
+const QString kOrder = QStringLiteral(" order by g_name,g_type,g_color,g_style");
+
+// The LIKE conditions of a scope, one bound pattern each.
+QString likeConditions(Scope scope)
+{
+    const QString esc = sqldialect::likeEscape();
+    QString sql = QStringLiteral("(");
+    if (scope == Scope::CodesAndNames)
+        sql += QStringLiteral("g_name like ?") + esc + QStringLiteral("or ");
+    sql += QStringLiteral("g_key like ?") + esc + QStringLiteral("or barcode like ?") + esc
+        + QStringLiteral("or (g_type||g_style) like ?") + esc + QStringLiteral(")");
+    return sql;
+}
+
+Params likeParams(Scope scope, const QString &text)
+{
+    return Params(scope == Scope::CodesAndNames ? 4 : 3, sqldialect::containsPattern(text));
+}
+
+// An FTS5 query: the text as one phrase (double quotes doubled), limited to
+// the columns of the scope.
+QString matchExpression(Scope scope, const QString &text)
+{
+    QString phrase = text;
+    phrase.replace(u'"', QStringLiteral("\"\""));
+    const QString columns = scope == Scope::CodesAndNames ? QStringLiteral("{g_key barcode article g_name}")
+                                                           : QStringLiteral("{g_key barcode article}");
+    return columns + QStringLiteral(" : \"") + phrase + u'"';
+}
+
+} // namespace
+
+Query containsPlain(Scope scope, const QString &text)
+{
+    return {kSelect + likeConditions(scope) + kOrder, likeParams(scope, text)};
+}
+
+Query contains(Scope scope, const QString &text)
+{
+    if (text.size() < kIndexedLength && hasWideCharacter(text)) {
+        // A short Chinese text (a name part like 衬衫): the names are read
+        // through their index in display order, the codes only among the
+        // rows that hold such characters at all.
+        Query query;
+        query.sql = kSelect + u'(';
+        if (scope == Scope::CodesAndNames) {
+            query.sql += QStringLiteral("a.g_name like ?") + sqldialect::likeEscape() + QStringLiteral("or ");
+            query.params.append(sqldialect::containsPattern(text));
+        }
+        query.sql += QStringLiteral("a.g_id in (select g_id from goods_info where ") + kWideCodes
+            + QStringLiteral(" and ") + likeConditions(Scope::Codes) + QStringLiteral("))") + kOrder;
+        query.params.append(likeParams(Scope::Codes, text));
+        return query;
+    }
+    if (text.size() < kIndexedLength)
+        return containsPlain(scope, text);
+    Query query;
+    query.sql = kSelect + QStringLiteral("a.g_id in (select rowid from goods_fts where goods_fts match ?) and ")
+        + likeConditions(scope) + kOrder;
+    query.params.append(matchExpression(scope, text));
+    query.params.append(likeParams(scope, text));
+    return query;
+}
+
+void createIndex(Database &db)
+{
+    // Contentless: the index keeps only the trigrams, keyed by g_id; the
+    // values themselves stay in goods_info.
+    db.execute(QStringLiteral("create virtual table goods_fts using fts5("
+                              "g_key, barcode, article, g_name, content='', tokenize='trigram')"));
+    const QString row = QStringLiteral("%1.g_id, %1.g_key, %1.barcode, %1.g_type||%1.g_style, %1.g_name");
+    const QString add = QStringLiteral("insert into goods_fts(rowid, g_key, barcode, article, g_name) values(")
+        + row.arg(QStringLiteral("new")) + QStringLiteral(");");
+    // A contentless index forgets a row when given the values it indexed.
+    const QString remove = QStringLiteral("insert into goods_fts(goods_fts, rowid, g_key, barcode, article, g_name) "
+                                          "values('delete', ") + row.arg(QStringLiteral("old")) + QStringLiteral(");");
+    db.execute(QStringLiteral("create trigger goods_fts_insert after insert on goods_info begin ") + add
+               + QStringLiteral(" end"));
+    db.execute(QStringLiteral("create trigger goods_fts_delete after delete on goods_info begin ") + remove
+               + QStringLiteral(" end"));
+    db.execute(QStringLiteral("create trigger goods_fts_update after update on goods_info begin ") + remove
+               + QLatin1Char(' ') + add + QStringLiteral(" end"));
+    db.execute(QStringLiteral("insert into goods_fts(rowid, g_key, barcode, article, g_name) "
+                              "select g_id, g_key, barcode, g_type||g_style, g_name from goods_info"));
+    db.execute(QStringLiteral("create index goods_info_wide on goods_info(g_id) where ") + kWideCodes);
+    // The display order of every goods list: read in order, never sorted.
+    db.execute(QStringLiteral("create index goods_info_order on goods_info(g_name,g_type,g_color,g_style)"));
+}
+
+} // namespace goodssearch

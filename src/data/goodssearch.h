@@ -1,0 +1,45 @@
+#pragma once
+// Finding goods variants by a typed or scanned text: the code search of the
+// counter (short code, barcode, article number joined with size) and the
+// picker search (the same and the goods name). The text matches anywhere in
+// those values, ASCII letters without regard to case, as LIKE compares.
+//
+// Texts of three or more characters are first narrowed through the goods
+// full-text index (trigrams, kept current by triggers on goods_info), then
+// checked with the same LIKE conditions, so the rows and their order are
+// exactly those of the plain LIKE search. A shorter text holding a Chinese
+// character reads the names in display order and the codes only among the
+// rows that hold such characters; other short texts use the plain search.
+
+#include "database.h"
+
+#include <QString>
+
+class Database;
+
+namespace goodssearch {
+
+enum class Scope {
+    Codes,          // short code, barcode, article number + size
+    CodesAndNames,  // the same and the goods name
+};
+
+struct Query {
+    QString sql;
+    Params params;
+};
+
+// The statement and its bound values giving the goods rows (goods_info with
+// its brand from class_info) that contain `text`, ordered by goods name,
+// article number, colour and size.
+Query contains(Scope scope, const QString &text);
+
+// The same answer through the plain LIKE search alone, never the index: the
+// reference the indexed search must equal.
+Query containsPlain(Scope scope, const QString &text);
+
+// Creates the full-text index over goods_info with the triggers that keep it
+// current, and fills it from the rows there. Runs inside a migration.
+void createIndex(Database &db);
+
+} // namespace goodssearch
