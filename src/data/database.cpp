@@ -162,7 +162,16 @@ Database::Database(const QString &filePath, const DatabaseSetup &setup)
     prepareSchema();
 }
 
-Database::~Database() = default;
+Database::~Database()
+{
+    // Lets the engine refresh what it knows of the tables for its plans; cheap,
+    // and a failure here changes no data.
+    m_statements.clear();
+    if (connection().isOpen()) {
+        QSqlQuery optimize(connection());
+        optimize.exec(QStringLiteral("PRAGMA optimize"));
+    }
+}
 
 void Database::checkFileSystem()
 {
@@ -248,18 +257,44 @@ QSqlQuery Database::prepared(const QString &sql, const Params &params)
 {
     QSqlQuery query(connection());
     query.setForwardOnly(true);
+    run(query, sql, params, true);
+    return query;
+}
+
+void Database::run(QSqlQuery &query, const QString &sql, const Params &params, bool prepare)
+{
     LockWait wait(*this);
     for (;;) {
-        if (query.prepare(sql)) {
+        if (!prepare || query.prepare(sql)) {
+            prepare = false;
             for (int i = 0; i < params.size(); ++i)
                 query.bindValue(i, params.at(i));
             if (query.exec())
-                return query;
+                return;
         }
         const QSqlError error = query.lastError();
         if (!wait.again(error, sql))
             fail(error, sql);
     }
+}
+
+QSqlQuery &Database::statement(const QString &sql, const Params &params, std::unique_ptr<QSqlQuery> &spare)
+{
+    constexpr std::size_t kKept = 128;
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end() && !found->second->isActive()) {
+        run(*found->second, sql, params, false);
+        return *found->second;
+    }
+    spare = std::make_unique<QSqlQuery>(connection());
+    spare->setForwardOnly(true);
+    run(*spare, sql, params, true);
+    if (found != m_statements.end())
+        return *spare;
+    if (m_statements.size() >= kKept)
+        m_statements.clear();
+    QSqlQuery &kept = *m_statements.emplace(sql, std::move(spare)).first->second;
+    return kept;
 }
 
 QSqlQuery Database::query(const QString &sql, const Params &params)
@@ -269,7 +304,8 @@ QSqlQuery Database::query(const QString &sql, const Params &params)
 
 int Database::execute(const QString &sql, const Params &params)
 {
-    QSqlQuery query = prepared(sql, params);
+    std::unique_ptr<QSqlQuery> spare;
+    QSqlQuery &query = statement(sql, params, spare);
     const int affected = query.numRowsAffected();
     query.finish();
     return affected;
@@ -277,7 +313,8 @@ int Database::execute(const QString &sql, const Params &params)
 
 qint64 Database::insert(const QString &sql, const Params &params)
 {
-    QSqlQuery query = prepared(sql, params);
+    std::unique_ptr<QSqlQuery> spare;
+    QSqlQuery &query = statement(sql, params, spare);
     const qint64 id = query.lastInsertId().toLongLong();
     query.finish();
     return id;
@@ -285,7 +322,8 @@ qint64 Database::insert(const QString &sql, const Params &params)
 
 QVariant Database::scalar(const QString &sql, const Params &params)
 {
-    QSqlQuery query = prepared(sql, params);
+    std::unique_ptr<QSqlQuery> spare;
+    QSqlQuery &query = statement(sql, params, spare);
     QVariant value;
     if (query.next())
         value = query.value(0);
@@ -297,7 +335,8 @@ QVariant Database::scalar(const QString &sql, const Params &params)
 
 QList<QSqlRecord> Database::rows(const QString &sql, const Params &params)
 {
-    QSqlQuery query = prepared(sql, params);
+    std::unique_ptr<QSqlQuery> spare;
+    QSqlQuery &query = statement(sql, params, spare);
     QList<QSqlRecord> result;
     while (query.next())
         result.append(query.record());
@@ -309,7 +348,8 @@ QList<QSqlRecord> Database::rows(const QString &sql, const Params &params)
 
 QSqlRecord Database::firstRow(const QString &sql, const Params &params)
 {
-    QSqlQuery query = prepared(sql, params);
+    std::unique_ptr<QSqlQuery> spare;
+    QSqlQuery &query = statement(sql, params, spare);
     QSqlRecord record;
     if (query.next())
         record = query.record();

@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <memory>
+#include <unordered_map>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -134,6 +136,11 @@ private:
     class LockWait;
 
     QSqlQuery prepared(const QString &sql, const Params &params);
+    // Runs a statement through the one prepared for its text, kept for reuse;
+    // when that one is still being read, through a fresh one kept in `spare`.
+    // The caller reads it and finishes it.
+    QSqlQuery &statement(const QString &sql, const Params &params, std::unique_ptr<QSqlQuery> &spare);
+    void run(QSqlQuery &query, const QString &sql, const Params &params, bool prepare);
     [[noreturn]] void refuse(DbOpenError::Reason reason, const QString &message, const QString &engineText = {}) const;
     void checkFileSystem();
     void checkContents();
@@ -150,6 +157,10 @@ private:
     bool m_inTransaction = false;
     int m_lockPatienceMs = 5000;
     std::function<void(bool)> m_waitHook;
+    // Statements prepared once and reused, keyed by their SQL text (a settle
+    // runs the same few statements for every line). Declared after the
+    // connection, so they are freed before it closes.
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
 };
 
 // Rolls back unless committed. Starts with BEGIN IMMEDIATE so the write lock

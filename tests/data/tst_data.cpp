@@ -14,6 +14,7 @@ class DataTest : public QObject {
     Q_OBJECT
 private slots:
     void newFileHasSchemaAndFixedRows();
+    void reusedStatementsGiveFreshAnswers();
     void existingFileIsKept();
     void versionOneFileIsMigrated();
     void connectionSettings();
@@ -317,6 +318,29 @@ void DataTest::modelContract()
     set.sort(0, Qt::DescendingOrder);
     set.reopenKeepPos();
     set.close();
+}
+
+void DataTest::reusedStatementsGiveFreshAnswers()
+{
+    // The same statement text runs again with other values, after a refusal
+    // by the engine, and while an earlier run of it is still being read.
+    TestShop shop;
+    Database &db = shop.db();
+    const QString add = QStringLiteral("insert into checkout_info(ck_no,ck_total) values(?,?)");
+    const QString total = QStringLiteral("select ck_total from checkout_info where ck_no=?");
+    db.execute(add, {QStringLiteral("B1"), 10});
+    db.execute(add, {QStringLiteral("B2"), 20});
+    QVERIFY_THROWS_EXCEPTION(DbError, db.execute(add, {QStringLiteral("B1"), 30})); // bill numbers are unique
+    db.execute(add, {QStringLiteral("B3"), 30});
+    QCOMPARE(db.scalar(total, {QStringLiteral("B1")}).toDouble(), 10.0);
+    QCOMPARE(db.scalar(total, {QStringLiteral("B3")}).toDouble(), 30.0);
+    QVERIFY(!db.scalar(total, {QStringLiteral("B9")}).isValid());
+
+    QSqlQuery reading = db.query(total, {QStringLiteral("B2")});
+    QVERIFY(reading.next());
+    QCOMPARE(db.scalar(total, {QStringLiteral("B3")}).toDouble(), 30.0);
+    QCOMPARE(reading.value(0).toDouble(), 20.0);
+    reading.finish();
 }
 
 QTEST_GUILESS_MAIN(DataTest)
