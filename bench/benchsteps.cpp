@@ -302,10 +302,12 @@ int run(const QStringList &arguments)
                          return set.count();
                      },
                      [&] { return rawMatrix.run(matrix.params); }});
-    steps.push_back({QStringLiteral("startup"), {},
+    // Last: it closes the program's connection before each run, so the
+    // objects above that use it are done by then.
+    steps.push_back({QStringLiteral("startup"), [&] { db.reset(); },
                      [&] {
-                         // From the connection to a shown main window.
-                         db.reset();
+                         // From opening the file (with its start-up checks) to
+                         // a shown main window.
                          db = std::make_unique<Database>(path);
                          Shell startShell(*db, clock, prompter, options, folder);
                          MainWindow window(startShell);

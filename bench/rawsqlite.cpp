@@ -16,6 +16,8 @@ RawDb::RawDb(const QString &path)
     sqlite3_busy_timeout(m_db, 5000);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
+    // The program's durability: every commit written into saldate.db itself.
+    exec("PRAGMA wal_autocheckpoint=1");
 }
 
 RawDb::~RawDb()

@@ -169,6 +169,8 @@ Database::~Database()
     m_statements.clear();
     if (connection().isOpen()) {
         QSqlQuery optimize(connection());
+        // A bounded look at each table, so closing stays quick on a big shop.
+        optimize.exec(QStringLiteral("PRAGMA analysis_limit=400"));
         optimize.exec(QStringLiteral("PRAGMA optimize"));
     }
 }
