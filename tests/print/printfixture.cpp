@@ -20,7 +20,7 @@ void ReceiptShop::setIni(const QByteArray &ini)
     shell->reloadOptions();
 }
 
-void ReceiptShop::settle(const SettledBillSpec &bill)
+void ReceiptShop::settle(const BillToSettle &bill)
 {
     const qint64 brand = shop.addBrand(QStringLiteral("禾川"));
     for (const SoldLine &line : bill.lines) {

@@ -21,7 +21,7 @@ struct SoldLine {
     QString size = QStringLiteral("L");
 };
 
-struct SettledBillSpec {
+struct BillToSettle {
     QString number = QStringLiteral("20261213102000");
     QString time = QStringLiteral("2026-12-13 10:30:00");
     double rate = 1;
@@ -46,7 +46,7 @@ public:
 
     // Writes a settled bill: its lines (discounted, unrounded totals) and its
     // checkout row.
-    void settle(const SettledBillSpec &bill);
+    void settle(const BillToSettle &bill);
     // A return of `amount` of the named line at `refund`, as the returns do.
     void addReturn(const QString &billNumber, const QString &goodsName, double amount, double refund,
                    const QString &time);

@@ -29,16 +29,16 @@ namespace {
 
 const QString kBill = QStringLiteral("20261213102000");
 
-SettledBillSpec demoBill()
+BillToSettle demoBill()
 {
-    SettledBillSpec spec;
-    spec.number = kBill;
-    spec.rate = 1;
-    spec.due = 1288.5;
-    spec.cash = 1300;
-    spec.change = 11.5;
-    spec.lines = {{QStringLiteral("纯棉衬衫"), 1, 54}, {QStringLiteral("羊毛袜"), 12, 102.875}};
-    return spec;
+    BillToSettle toSettle;
+    toSettle.number = kBill;
+    toSettle.rate = 1;
+    toSettle.due = 1288.5;
+    toSettle.cash = 1300;
+    toSettle.change = 11.5;
+    toSettle.lines = {{QStringLiteral("纯棉衬衫"), 1, 54}, {QStringLiteral("羊毛袜"), 12, 102.875}};
+    return toSettle;
 }
 
 QByteArray ini(const QString &device, const QString &mode, bool cut, bool drawer, double copies = 2)
@@ -187,9 +187,9 @@ void TestEscPos::quantitiesAndAmountsAlignRightInTheirColumns()
 void TestEscPos::longGoodsNameIsCutBeforeItsQuantity()
 {
     ReceiptShop shop;
-    SettledBillSpec spec = demoBill();
-    spec.lines = {{QStringLiteral("\"特大号\"纯棉'加厚'男士长袖衬衫") + QString(26, QChar(0x8863)), 3, 10}};
-    shop.settle(spec);
+    BillToSettle toSettle = demoBill();
+    toSettle.lines = {{QStringLiteral("\"特大号\"纯棉'加厚'男士长袖衬衫") + QString(26, QChar(0x8863)), 3, 10}};
+    shop.settle(toSettle);
     const PrintedStream printed = decodeEscPos(textReceipt(shop));
     const PrintedLine *goods = printed.line(QStringLiteral("\"特大号\""));
     QVERIFY(goods);

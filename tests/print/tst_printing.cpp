@@ -52,14 +52,14 @@ struct Till {
                 return nullptr;
             return std::make_unique<LoggingPrinter>(log);
         });
-        SettledBillSpec spec;
-        spec.number = kBill;
-        spec.due = 90;
-        spec.rate = 0.9;
-        spec.cash = 100;
-        spec.change = 10;
-        spec.lines = {{QStringLiteral("纯棉衬衫"), 1, 60}, {QStringLiteral("羊毛袜"), 2, 20}};
-        shop.settle(spec);
+        BillToSettle toSettle;
+        toSettle.number = kBill;
+        toSettle.due = 90;
+        toSettle.rate = 0.9;
+        toSettle.cash = 100;
+        toSettle.change = 10;
+        toSettle.lines = {{QStringLiteral("纯棉衬衫"), 1, 60}, {QStringLiteral("羊毛袜"), 2, 20}};
+        shop.settle(toSettle);
     }
 
     // What the main window does when a bill is settled (or changed by a
@@ -111,7 +111,7 @@ private slots:
     void reprintPrintsThroughTheDialog();
     void reprintCaptionsDoNotCarryOverToTheNextReceipt();
     void missingLayoutShowsTheLoadErrorAndPrintsNothing();
-    void specificationLayoutPrintsArticleColourAndSize();
+    void detailedLayoutPrintsArticleColourAndSize();
     void previewShowsTheReceipt();
     void startUpRunShowsAndWritesNothing();
     void mainWindowPrintsWhenABillIsSettled();
@@ -354,10 +354,10 @@ void TestPrinting::missingLayoutShowsTheLoadErrorAndPrintsNothing()
     QCOMPARE(till.log.made, 0);
 }
 
-void TestPrinting::specificationLayoutPrintsArticleColourAndSize()
+void TestPrinting::detailedLayoutPrintsArticleColourAndSize()
 {
     Till till("[config]\nprint_ticket=1\nreport_type=1\n");
-    // Only the layout with specification is there: the option must pick it.
+    // Only the layout with article number, colour and size is there: the option must pick it.
     QVERIFY(QFile::remove(till.shop.folder() + QStringLiteral("rtf/sale_report.rtf")));
     till.afterCheckout(kBill);
     QVERIFY(till.shop.prompter.shown.empty());

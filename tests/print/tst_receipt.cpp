@@ -55,15 +55,15 @@ QStringList column(const QVector<PlacedPage> &pages, const QString &name)
     return texts;
 }
 
-SettledBillSpec bill(double due, double rate, double cash, double change, QVector<SoldLine> lines)
+BillToSettle bill(double due, double rate, double cash, double change, QVector<SoldLine> lines)
 {
-    SettledBillSpec spec;
-    spec.due = due;
-    spec.rate = rate;
-    spec.cash = cash;
-    spec.change = change;
-    spec.lines = std::move(lines);
-    return spec;
+    BillToSettle toSettle;
+    toSettle.due = due;
+    toSettle.rate = rate;
+    toSettle.cash = cash;
+    toSettle.change = change;
+    toSettle.lines = std::move(lines);
+    return toSettle;
 }
 
 } // namespace
@@ -73,7 +73,7 @@ class TestReceipt : public QObject {
 private slots:
     void shippedLayoutsHoldTheElements_data();
     void shippedLayoutsHoldTheElements();
-    void specificationLayoutAddsArticleColourAndSize();
+    void detailedLayoutAddsArticleColourAndSize();
     void brokenLayoutFilesAreRefusedWithTheirName_data();
     void brokenLayoutFilesAreRefusedWithTheirName();
     void reprintValues_data();
@@ -162,23 +162,23 @@ void TestReceipt::shippedLayoutsHoldTheElements()
     QCOMPARE(e->fontFamily, QStringLiteral("宋体"));
 }
 
-void TestReceipt::specificationLayoutAddsArticleColourAndSize()
+void TestReceipt::detailedLayoutAddsArticleColourAndSize()
 {
     const ReceiptLayout plain = ReceiptLayout::load(layoutFile("sale_report.rtf"));
-    const ReceiptLayout spec = ReceiptLayout::load(layoutFile("sale_report1.rtf"));
+    const ReceiptLayout detailed = ReceiptLayout::load(layoutFile("sale_report1.rtf"));
     QCOMPARE(plain.detail.height, 9.26);
-    QVERIFY(spec.detail.height > plain.detail.height);
+    QVERIFY(detailed.detail.height > plain.detail.height);
     QStringList fields;
-    for (const LayoutElement &e : spec.detail.elements) {
+    for (const LayoutElement &e : detailed.detail.elements) {
         if (e.kind == ElementKind::Field)
             fields << e.field;
         // Every detail element lies inside its band.
-        QVERIFY2(e.box.bottom() <= spec.detail.height, qPrintable(e.name));
+        QVERIFY2(e.box.bottom() <= detailed.detail.height, qPrintable(e.name));
     }
     QCOMPARE(fields, QStringList({"g_name", "s_amount", "s_total", "s_price", "g_type", "g_color", "g_style"}));
-    // Header and summary are the same as the receipt without specification.
-    QCOMPARE(spec.header.elements.size(), plain.header.elements.size());
-    QCOMPARE(spec.summary.elements.size(), plain.summary.elements.size());
+    // Header and summary are the same as the plain receipt's.
+    QCOMPARE(detailed.header.elements.size(), plain.header.elements.size());
+    QCOMPARE(detailed.summary.elements.size(), plain.summary.elements.size());
 }
 
 void TestReceipt::brokenLayoutFilesAreRefusedWithTheirName_data()
@@ -288,12 +288,12 @@ void TestReceipt::memberAndWalkInGreeting()
 {
     QFETCH(bool, member);
     ReceiptShop shop;
-    SettledBillSpec spec = bill(90, 0.9, 100, 10, {{QStringLiteral("衬衫"), 1, 100}});
+    BillToSettle toSettle = bill(90, 0.9, 100, 10, {{QStringLiteral("衬衫"), 1, 100}});
     if (member)
-        spec.vipId = shop.addMember(7, QStringLiteral("8800001"), QStringLiteral("张三"));
-    shop.settle(spec);
+        toSettle.vipId = shop.addMember(7, QStringLiteral("8800001"), QStringLiteral("张三"));
+    shop.settle(toSettle);
     for (ReceiptFilling filling : {ReceiptFilling::Reprint, ReceiptFilling::AfterCheckout}) {
-        const QVector<PlacedPage> pages = placed(shop, spec.number, filling);
+        const QVector<PlacedPage> pages = placed(shop, toSettle.number, filling);
         QTEST(textOf(pages, QStringLiteral("ppLabel23")), "card");
         QTEST(textOf(pages, QStringLiteral("ppLabel13")), "greeting");
     }

@@ -91,6 +91,6 @@ public:
     QVector<const LayoutBand *> bands() const { return {&header, &detail, &summary}; }
 };
 
-// The layout file for a report_type value: 0 the receipt without
-// specification, anything else the one with article number, colour and size.
+// The layout file for a report_type value: 0 the plain receipt, anything
+// else the one that also prints each line's article number, colour and size.
 QString layoutFileName(double reportType);
