@@ -1,35 +1,11 @@
 #include "keyroutes.h"
 
+#include "numberinput.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace inventory_ui {
-
-namespace {
-
-class SelectAllOnFocus : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::FocusIn)
-            return false;
-        auto *edit = static_cast<QLineEdit *>(watched);
-        // The edit places its cursor on focus first; then all is selected.
-        static_cast<QObject *>(edit)->event(event);
-        edit->selectAll();
-        return true;
-    }
-};
-
-} // namespace
-
-void selectAllOnFocus(QLineEdit *edit)
-{
-    edit->installEventFilter(new SelectAllOnFocus(edit));
-}
 
 KeyRoutes::KeyRoutes(QWidget *target, std::vector<Route> routes, Typing typing)
     : QObject(target)
@@ -43,14 +19,6 @@ KeyRoutes *KeyRoutes::install(QWidget *target, std::vector<Route> routes, Typing
     auto *filter = new KeyRoutes(target, std::move(routes), typing); // owned by the target
     target->installEventFilter(filter);
     return filter;
-}
-
-bool KeyRoutes::isNumberCharacter(const QString &typed)
-{
-    if (typed.size() != 1)
-        return false;
-    const QChar c = typed.at(0);
-    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'\b' || c == u'\r';
 }
 
 bool KeyRoutes::eventFilter(QObject *watched, QEvent *event)
@@ -75,7 +43,7 @@ bool KeyRoutes::eventFilter(QObject *watched, QEvent *event)
     const QString typed = key->text();
     if (typed.isEmpty() || !typed.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier))
         return false;
-    return !isNumberCharacter(typed);
+    return !isNumberKeyText(typed);
 }
 
 } // namespace inventory_ui

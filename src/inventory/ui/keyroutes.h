@@ -1,8 +1,9 @@
 #pragma once
 // Keys of the inventory window's inputs: a key can run an action (move the
-// focus, press a button), a number input lets only digits, "-", "." and
-// the editing keys be typed, and an edit can select its text whenever it
-// gets the focus, so that typing replaces it.
+// focus, press a button), and a number input lets only digits, "-", "." and
+// the editing keys be typed (the rule every number input shares).
+
+#include "numberinput.h"
 
 #include <QObject>
 #include <functional>
@@ -24,9 +25,6 @@ public:
 
     // Installs the routes on `target` (owned by it).
     static KeyRoutes *install(QWidget *target, std::vector<Route> routes, Typing typing = Typing::Any);
-    // True for the characters a number input takes: digits, "-", ".",
-    // Backspace and Enter.
-    static bool isNumberCharacter(const QString &typed);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,8 +35,5 @@ private:
     std::vector<Route> m_routes;
     Typing m_typing;
 };
-
-// Selects the whole text of the edit each time it gets the focus.
-void selectAllOnFocus(QLineEdit *edit);
 
 } // namespace inventory_ui

@@ -1,5 +1,7 @@
 #include "numberkeys.h"
 
+#include "numberinput.h"
+
 #include <QAbstractButton>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -8,29 +10,6 @@
 #include <QTimer>
 
 namespace {
-
-class SelectAllOnFocus : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            auto *edit = static_cast<QLineEdit *>(watched);
-            // Let the edit take the focus its own way first, which places
-            // the cursor, then select everything.
-            static_cast<QObject *>(edit)->event(event);
-            edit->selectAll();
-            // A mouse click places the cursor after focusing; select again
-            // once the click is done.
-            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
-                QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-            return true;
-        }
-        return false;
-    }
-};
 
 class ClickAtOnce : public QObject {
 public:
@@ -55,11 +34,6 @@ bool isShortcutKey(const QKeyEvent *key)
 
 } // namespace
 
-void selectAllOnFocus(QLineEdit *edit)
-{
-    edit->installEventFilter(new SelectAllOnFocus(edit));
-}
-
 void clickAtOnce(QAbstractButton *button)
 {
     button->installEventFilter(new ClickAtOnce(button));
@@ -80,14 +54,6 @@ NumberKeys *NumberKeys::attach(QLineEdit *edit, KeyHandler handler)
     return filter;
 }
 
-bool NumberKeys::isAllowedText(const QString &typed)
-{
-    if (typed.size() != 1)
-        return false;
-    const QChar c = typed.at(0);
-    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'\b' || c == u'\r';
-}
-
 bool NumberKeys::eventFilter(QObject *watched, QEvent *event)
 {
     Q_UNUSED(watched);
@@ -105,14 +71,14 @@ bool NumberKeys::eventFilter(QObject *watched, QEvent *event)
         return false; // arrows, Home, End: they type nothing
     if (key->key() == Qt::Key_Delete)
         return false;
-    return !isAllowedText(typed);
+    return !isNumberKeyText(typed);
 }
 
 QValidator::State NumberTextValidator::validate(QString &input, int &pos) const
 {
     Q_UNUSED(pos);
     for (const QChar c : std::as_const(input)) {
-        if (!NumberKeys::isAllowedText(QString(c)) || c == u'\b' || c == u'\r')
+        if (!isNumberKeyText(QString(c)) || c == u'\b' || c == u'\r')
             return Invalid;
     }
     return Acceptable;

@@ -2,6 +2,8 @@
 // Keyboard helpers of the counter: the number inputs (quantity, price, rate,
 // salesperson code, cash) and buttons whose access keys act at once.
 
+#include "numberinput.h"
+
 #include <QObject>
 #include <QValidator>
 #include <functional>
@@ -26,7 +28,6 @@ public:
     using KeyHandler = std::function<bool(QKeyEvent *)>;
 
     static NumberKeys *attach(QLineEdit *edit, KeyHandler handler = {});
-    static bool isAllowedText(const QString &typed);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,9 +59,6 @@ struct KeyMove {
 // A key handler that makes the listed focus moves (Enter stands for both
 // Return and the keypad Enter) and hands other keys to `otherwise`.
 NumberKeys::KeyHandler focusMoves(std::vector<KeyMove> moves, NumberKeys::KeyHandler otherwise = {});
-
-// Selects the whole text whenever the edit gets the focus.
-void selectAllOnFocus(QLineEdit *edit);
 
 // The button's access key (the letter after "&" in its caption) clicks it
 // at once, instead of Qt's animated click 100 ms later, so that a scan or a
