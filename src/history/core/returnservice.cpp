@@ -26,7 +26,7 @@ struct Refusal {
 
 } // namespace
 
-std::optional<SoldLine> ReturnService::readLine(qint64 lineId)
+std::optional<SoldLine> ReturnService::soldLine(qint64 lineId)
 {
     const QSqlRecord r = m_db.firstRow(
         QStringLiteral("select a.s_id,a.ck_no,a.g_id,g.g_name,a.s_amount,a.s_price,a.s_rate,a.s_memo,a.s_name,"
@@ -63,11 +63,6 @@ std::optional<SoldLine> ReturnService::readLine(qint64 lineId)
     if (line.returnable < kSlack)
         line.returnable = 0;
     return line;
-}
-
-std::optional<SoldLine> ReturnService::soldLine(qint64 lineId)
-{
-    return readLine(lineId);
 }
 
 QString ReturnService::lineRefusal(const SoldLine &line)
@@ -121,7 +116,7 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
         Transaction tx(m_db);
         // What the panel showed may be stale: another window or till may have
         // returned the same line meanwhile. The checks hold on what is stored.
-        const std::optional<SoldLine> line = readLine(lineId);
+        const std::optional<SoldLine> line = soldLine(lineId);
         if (!line)
             throw Refusal{kFailed};
         if (const QString refusal = lineRefusal(*line); !refusal.isEmpty())

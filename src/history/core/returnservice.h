@@ -68,8 +68,6 @@ public:
     ReturnResult returnLine(qint64 lineId, double quantity, bool stockModule);
 
 private:
-    std::optional<SoldLine> readLine(qint64 lineId);
-
     Database &m_db;
     Clock &m_clock;
 };
