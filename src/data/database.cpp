@@ -335,6 +335,22 @@ QVariant Database::scalar(const QString &sql, const Params &params)
     return value;
 }
 
+void Database::read(const QString &sql, const Params &params, const std::function<void(QSqlQuery &)> &reader)
+{
+    std::unique_ptr<QSqlQuery> spare;
+    QSqlQuery &query = statement(sql, params, spare);
+    try {
+        reader(query);
+    } catch (...) {
+        query.finish();
+        throw;
+    }
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.isValid())
+        fail(error, sql);
+}
+
 QList<QSqlRecord> Database::rows(const QString &sql, const Params &params)
 {
     std::unique_ptr<QSqlQuery> spare;

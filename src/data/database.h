@@ -99,6 +99,11 @@ public:
     // A statement run with its values bound, positioned before its first row,
     // for a reader that walks the rows itself (and finishes the query).
     QSqlQuery query(const QString &sql, const Params &params = {});
+    // Runs a SELECT through the statement kept for its text and hands it,
+    // positioned before its first row, to `reader`, which walks as many rows
+    // as it wants; the statement is then finished so no read stays pending.
+    // An engine error met while reading throws DbError.
+    void read(const QString &sql, const Params &params, const std::function<void(QSqlQuery &)> &reader);
     // Throws the DbError for an engine error met while reading a query's
     // rows, and logs the engine's text with the statement.
     [[noreturn]] void fail(const QSqlError &error, const QString &sql);

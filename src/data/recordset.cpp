@@ -1,7 +1,9 @@
 #include "recordset.h"
 
 #include "funlib.h"
+#include "sqldialect.h"
 
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlField>
 #include <algorithm>
@@ -19,36 +21,125 @@ void RecordSet::setQuery(const QString &sql, const Params &params)
     m_params = params;
 }
 
+void RecordSet::setPageSize(int rows)
+{
+    m_pageSize = qMax(0, rows);
+}
+
+bool RecordSet::readRows(int offset, int limit, QStringList *fields, QVector<QVector<QVariant>> &rows)
+{
+    QString sql = m_sql;
+    Params params = m_params;
+    if (limit > 0 || offset > 0) {
+        // The page's bounds are bound values, so every page runs the one
+        // statement kept for this text.
+        sql += QStringLiteral(" limit ? offset ?");
+        params << (limit > 0 ? limit : -1) << offset;
+    }
+    int read = 0;
+    m_db.read(sql, params, [&](QSqlQuery &query) {
+        const QSqlRecord header = query.record();
+        if (fields) {
+            for (int c = 0; c < header.count(); ++c)
+                fields->append(header.fieldName(c));
+        }
+        const int columns = header.count();
+        while (query.next()) {
+            QVector<QVariant> row(columns);
+            for (int c = 0; c < columns; ++c)
+                row[c] = query.value(c);
+            rows.append(std::move(row));
+            ++read;
+        }
+    });
+    return limit > 0 && read == limit;
+}
+
 void RecordSet::open()
 {
     if (m_open)
         close();
-    QSqlQuery query = m_db.query(m_sql, m_params);
-
     QStringList fields;
-    const QSqlRecord header = query.record();
-    for (int c = 0; c < header.count(); ++c)
-        fields.append(header.fieldName(c));
     QVector<QVector<QVariant>> rows;
-    while (query.next()) {
-        QVector<QVariant> row(fields.size());
-        for (int c = 0; c < fields.size(); ++c)
-            row[c] = query.value(c);
-        rows.append(std::move(row));
-    }
-    const QSqlError error = query.lastError();
-    query.finish();
-    if (error.isValid())
-        m_db.fail(error, m_sql);
+    const bool more = readRows(0, m_pageSize, &fields, rows);
 
-    beginResetModel();
-    m_fields = fields;
-    m_rows = std::move(rows);
-    m_open = true;
-    m_current = m_rows.isEmpty() ? -1 : 0;
-    endResetModel();
+    {
+        // A view told of the change may ask for more rows at once; it asks
+        // again once the change is over.
+        const QScopedValueRollback changing(m_changing, true);
+        beginResetModel();
+        m_fields = fields;
+        m_rows = std::move(rows);
+        m_more = more;
+        m_open = true;
+        m_current = m_rows.isEmpty() ? -1 : 0;
+        endResetModel();
+    }
     emit opened();
     emit currentChanged(m_current);
+}
+
+void RecordSet::appendPage(int limit)
+{
+    QVector<QVector<QVariant>> rows;
+    const bool more = readRows(count(), limit, nullptr, rows);
+    m_more = more;
+    if (rows.isEmpty())
+        return;
+    const QScopedValueRollback changing(m_changing, true);
+    beginInsertRows({}, count(), count() + int(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    endInsertRows();
+}
+
+void RecordSet::fetchAll()
+{
+    if (m_open && m_more)
+        appendPage(0);
+}
+
+bool RecordSet::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_open && m_more;
+}
+
+void RecordSet::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent) || m_changing)
+        return;
+    try {
+        appendPage(m_pageSize);
+    } catch (const DbError &error) {
+        m_more = false;
+        emit fetchFailed(QString::fromStdString(error.what()));
+    }
+}
+
+QVariantList RecordSet::totals(const QList<QPair<QString, Total>> &wanted) const
+{
+    if (wanted.isEmpty())
+        return {};
+    QStringList columns;
+    for (const auto &[field, total] : wanted) {
+        const QString name = sqldialect::quoteIdentifier(field);
+        switch (total) {
+        case Total::Sum:
+            columns << QStringLiteral("total(%1)").arg(name);
+            break;
+        case Total::Avg:
+            columns << QStringLiteral("avg(%1)").arg(name);
+            break;
+        case Total::Count:
+            columns << QStringLiteral("count(*)");
+            break;
+        }
+    }
+    const QSqlRecord row = m_db.firstRow(
+        QStringLiteral("select %1 from (%2)").arg(columns.join(QLatin1Char(',')), m_sql), m_params);
+    QVariantList values;
+    for (int i = 0; i < wanted.size(); ++i)
+        values << row.value(i);
+    return values;
 }
 
 void RecordSet::close()
@@ -58,6 +149,7 @@ void RecordSet::close()
     emit aboutToClose();
     beginResetModel();
     m_open = false;
+    m_more = false;
     m_rows.clear();
     m_current = -1;
     endResetModel();
@@ -104,6 +196,8 @@ bool RecordSet::reopenKeepPos()
             const int n = m_current;
             close();
             open();
+            while (n >= count() && m_more)
+                appendPage(m_pageSize);
             if (hasRecords())
                 setCurrentRow(n);
         } else {
@@ -121,6 +215,14 @@ void RecordSet::sort(const QString &field, Qt::SortOrder order)
     const int column = fieldIndex(field);
     if (column < 0 || !m_open)
         return;
+    // Sorting a part would mislead: every row is read first.
+    try {
+        fetchAll();
+    } catch (const DbError &error) {
+        m_more = false;
+        emit fetchFailed(QString::fromStdString(error.what()));
+        return;
+    }
     QVector<int> order_(m_rows.size());
     std::iota(order_.begin(), order_.end(), 0);
     const auto less = [&](int a, int b) {

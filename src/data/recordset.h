@@ -1,13 +1,25 @@
 #pragma once
 // A query's result kept as a snapshot, with a current row: what the grids
 // show and what the handlers read. Reopened after every change of data.
+//
+// A set given a page size reads its rows a page at a time: opening reads
+// the first page, and a grid scrolled to the end asks for the next one
+// (canFetchMore/fetchMore), so a list of tens of thousands of rows opens at
+// once and holds only what was looked at. Each page is read to its end, so
+// no read stays pending between pages.
 
 #include "database.h"
 
 #include <QAbstractTableModel>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+// Rows per page of the lists that can grow to tens of thousands of rows
+// (the goods picker, the bill history): many screens' worth, read at once.
+constexpr int kLongListPageRows = 500;
 
 class RecordSet : public QAbstractTableModel {
     Q_OBJECT
@@ -17,6 +29,20 @@ public:
     void setQuery(const QString &sql, const Params &params = {});
     QString sql() const { return m_sql; }
 
+    // Rows per page; 0 (the default) reads every row on opening. A paged
+    // query must not carry its own LIMIT. Takes effect at the next open().
+    void setPageSize(int rows);
+    int pageSize() const { return m_pageSize; }
+    // Reads the rows not read yet. Throws DbError.
+    void fetchAll();
+
+    enum class Total { Sum, Avg, Count };
+    // Totals over every row of the query, read or not, from one aggregate
+    // statement: the sum (NULL counting as 0), the average of the values
+    // that are not NULL (NULL when there is none) or the row count.
+    // Throws DbError.
+    QVariantList totals(const QList<QPair<QString, Total>> &wanted) const;
+
     // Runs the query and keeps all its rows; the first row becomes current.
     // Throws DbError; the set then stays closed.
     void open();
@@ -24,6 +50,7 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
+    // The rows read so far (every row unless paged).
     int count() const { return int(m_rows.size()); }
     // Open and holding at least one row.
     bool hasRecords() const { return m_open && !m_rows.isEmpty(); }
@@ -55,18 +82,32 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order) override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    // Reads the next page. A failure ends the reading and is announced
+    // with fetchFailed(), as a view calls this from its own events.
+    void fetchMore(const QModelIndex &parent = {}) override;
 
 signals:
     void opened();
     void aboutToClose();
     // The current row changed, or the set opened or closed.
     void currentChanged(int row);
+    // Reading a further page failed; the rows read so far stay.
+    void fetchFailed(const QString &message);
 
 private:
     Database &m_db;
     QString m_sql;
     Params m_params;
+    // Reads up to `limit` rows from `offset` on (all when limit is 0) and
+    // appends them; true when the page came back full.
+    bool readRows(int offset, int limit, QStringList *fields, QVector<QVector<QVariant>> &rows);
+    void appendPage(int limit);
+
     bool m_open = false;
+    int m_pageSize = 0;
+    bool m_more = false;  // a paged set whose last page came back full
+    bool m_changing = false;  // telling the views of new rows
     QStringList m_fields;
     QVector<QVector<QVariant>> m_rows;
     int m_current = -1;

@@ -25,8 +25,15 @@ public:
     void clearSortMarkers();
     void updateFooter();
     void updateFooterVisibility();
-    QString footerValue(int index) const;
+    // The footer text of a column; `total` is its value from the record
+    // set's aggregate statement, when the rows were not all read.
+    QString footerValue(int index, const QVariant *total) const;
+    // The totals of the footer columns over every row of a set whose rows
+    // are not all read, from one aggregate statement; empty otherwise.
+    QHash<int, QVariant> unreadTotals();
+    void reportFetchFailure(const QString &message);
 
+    DataGrid *q = nullptr;
     QFrame *frame = nullptr;
     QTableView *view = nullptr;
     GridModel *model = nullptr;
@@ -49,6 +56,7 @@ DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<Private>())
 {
+    d->q = this;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     // One frame round the rows and the footer, so the footer reads as part
@@ -173,6 +181,7 @@ void DataGrid::setRecordSet(RecordSet *set)
         connect(set, &RecordSet::currentChanged, this, [this](int row) { d->showCurrentRow(row); }),
         // Reopened rows come in the query's order again.
         connect(set, &RecordSet::opened, this, [this] { d->clearSortMarkers(); }),
+        connect(set, &RecordSet::fetchFailed, this, [this](const QString &message) { d->reportFetchFailure(message); }),
     };
     d->showCurrentRow(set->currentRow());
 }
@@ -262,8 +271,17 @@ QPair<int, int> DataGrid::upperSpan(int column) const
 
 bool DataGrid::findNext(const QString &text)
 {
+    if (text.isEmpty() || !d->set)
+        return false;
+    // The search covers every row, also those not read yet.
+    try {
+        d->set->fetchAll();
+    } catch (const DbError &error) {
+        d->reportFetchFailure(QString::fromStdString(error.what()));
+        return false;
+    }
     const int rows = d->model->rowCount();
-    if (text.isEmpty() || rows == 0 || !d->set)
+    if (rows == 0)
         return false;
     const int start = d->set->currentRow();
     // The current row comes last, so a lone match on it is still found.
@@ -396,7 +414,51 @@ void DataGrid::Private::clearSortMarkers()
     header->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
-QString DataGrid::Private::footerValue(int index) const
+QHash<int, QVariant> DataGrid::Private::unreadTotals()
+{
+    QHash<int, QVariant> totals;
+    if (!set || !set->canFetchMore())
+        return totals;
+    QList<int> columns;
+    QList<QPair<QString, RecordSet::Total>> wanted;
+    for (int i = 0; i < model->columns().size(); ++i) {
+        const GridColumn &column = model->columns().at(i);
+        // A field the query lacks sums to nothing: no statement is asked.
+        if (column.footer != GridColumn::Footer::Count && set->fieldIndex(column.field) < 0)
+            continue;
+        switch (column.footer) {
+        case GridColumn::Footer::Sum:
+            wanted.append({column.field, RecordSet::Total::Sum});
+            break;
+        case GridColumn::Footer::Avg:
+            wanted.append({column.field, RecordSet::Total::Avg});
+            break;
+        case GridColumn::Footer::Count:
+            wanted.append({column.field, RecordSet::Total::Count});
+            break;
+        case GridColumn::Footer::None:
+        case GridColumn::Footer::Text:
+            continue;
+        }
+        columns.append(i);
+    }
+    try {
+        const QVariantList values = set->totals(wanted);
+        for (int i = 0; i < columns.size(); ++i)
+            totals.insert(columns.at(i), values.value(i));
+    } catch (const DbError &error) {
+        reportFetchFailure(QString::fromStdString(error.what()));
+    }
+    return totals;
+}
+
+void DataGrid::Private::reportFetchFailure(const QString &message)
+{
+    DialogPrompter dialogs(q, QGuiApplication::applicationDisplayName());
+    (prompter ? *prompter : static_cast<Prompter &>(dialogs)).error(message);
+}
+
+QString DataGrid::Private::footerValue(int index, const QVariant *total) const
 {
     const GridColumn &column = model->columns().at(index);
     const int rows = model->rowCount();
@@ -407,15 +469,25 @@ QString DataGrid::Private::footerValue(int index) const
     case GridColumn::Footer::Text:
         return column.footerText;
     case GridColumn::Footer::Count:
-        number = rows;
+        number = total ? total->toDouble() : rows;
         break;
     case GridColumn::Footer::Sum:
         // NULL and text that is not a number count as 0.
+        if (total) {
+            number = total->toDouble();
+            break;
+        }
         for (int row = 0; row < rows; ++row)
             number += model->value(row, index).toDouble();
         break;
     case GridColumn::Footer::Avg: {
         // The average of the rows that hold a value; none: nothing shown.
+        if (total) {
+            if (total->isNull())
+                return {};
+            number = total->toDouble();
+            break;
+        }
         int values = 0;
         for (int row = 0; row < rows; ++row) {
             const QVariant value = model->value(row, index);
@@ -438,8 +510,10 @@ void DataGrid::Private::updateFooter()
 {
     footerTexts.clear();
     QList<Qt::Alignment> alignments;
+    const QHash<int, QVariant> totals = unreadTotals();
     for (int i = 0; i < model->columns().size(); ++i) {
-        footerTexts.append(footerValue(i));
+        const auto total = totals.constFind(i);
+        footerTexts.append(footerValue(i, total == totals.cend() ? nullptr : &*total));
         const GridColumn &column = model->columns().at(i);
         alignments.append(column.footerAlignment ? column.footerAlignment | Qt::AlignVCenter
                                                  : GridModel::cellAlignment(column));

@@ -51,6 +51,9 @@ void GridModel::setSource(RecordSet *set)
                     sourceLayoutChanged(hint);
                 });
         connect(set, &QAbstractItemModel::dataChanged, this, &GridModel::sourceDataChanged);
+        connect(set, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
+        connect(set, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
         connect(set, &QObject::destroyed, this, &GridModel::sourceDestroyed);
     }
     mapFields();
@@ -164,6 +167,17 @@ QString GridModel::text(int row, int column) const
             return fun_lib::format_float(format, number);
     }
     return m_source->data(source, Qt::DisplayRole).toString();
+}
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_source && m_source->canFetchMore();
+}
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        m_source->fetchMore();
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const

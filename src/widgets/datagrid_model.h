@@ -1,8 +1,8 @@
 #pragma once
 // The grid's own table model: one column per grid column, each reading the
 // record set field of the same name, with the column's display format and
-// alignment applied. Rows are the record set's rows one to one; resets and
-// re-sorts of the record set pass straight through.
+// alignment applied. Rows are the record set's rows one to one; resets,
+// re-sorts and further pages of the record set pass straight through.
 
 #include "datagrid.h"
 #include "recordset.h"
@@ -41,6 +41,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A paged record set's further pages, read as the view scrolls to them.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
     void mapFields();

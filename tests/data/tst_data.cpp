@@ -31,6 +31,8 @@ private slots:
     void reopenAfterLastRowDeleted();
     void clientSortKeepsCurrentRecord();
     void modelContract();
+    void pagedRecordSet_data();
+    void pagedRecordSet();
 
 private:
     static void fillFive(TestShop &shop)
@@ -341,6 +343,72 @@ void DataTest::reusedStatementsGiveFreshAnswers()
     QCOMPARE(db.scalar(total, {QStringLiteral("B3")}).toDouble(), 30.0);
     QCOMPARE(reading.value(0).toDouble(), 20.0);
     reading.finish();
+}
+
+void DataTest::pagedRecordSet_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pageSize");
+    QTest::newRow("last page part full") << 23 << 5;
+    QTest::newRow("last page exactly full") << 20 << 5;
+    QTest::newRow("all on the first page") << 3 << 5;
+    QTest::newRow("none") << 0 << 5;
+}
+
+void DataTest::pagedRecordSet()
+{
+    // Read a page at a time, the set gives exactly the rows, the order and
+    // the totals of reading it whole, also across a reopen and a sort.
+    QFETCH(int, rows);
+    QFETCH(int, pageSize);
+    TestShop shop;
+    for (int i = 0; i < rows; ++i)
+        shop.db().execute("insert into saler_name(s_name) values(?)", {QStringLiteral("人%1").arg((i * 7) % rows)});
+    const QString sql = QStringLiteral("select sa_id, s_name, sa_id*1.5 as weight from saler_name "
+                                       "where sa_id>? order by s_name desc, sa_id");
+    RecordSet whole(shop.db());
+    whole.setQuery(sql, {0});
+    whole.open();
+    QCOMPARE(whole.count(), rows);
+    QVERIFY(!whole.canFetchMore());
+
+    RecordSet paged(shop.db());
+    QAbstractItemModelTester tester(&paged, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    paged.setPageSize(pageSize);
+    paged.setQuery(sql, {0});
+    paged.open();
+    QCOMPARE(paged.count(), qMin(rows, pageSize));
+    QCOMPARE(paged.currentRow(), rows ? 0 : -1);
+    const QVariantList totals = paged.totals({{QStringLiteral("weight"), RecordSet::Total::Sum},
+                                              {QStringLiteral("weight"), RecordSet::Total::Avg},
+                                              {QString(), RecordSet::Total::Count}});
+    QCOMPARE(totals.size(), 3);
+    QCOMPARE(totals.at(0).toDouble(), 1.5 * rows * (rows + 1) / 2);
+    QCOMPARE(totals.at(1).isNull(), rows == 0);
+    QCOMPARE(totals.at(1).toDouble(), rows ? 0.75 * (rows + 1) : 0.0);
+    QCOMPARE(totals.at(2).toInt(), rows);
+    int pages = 1;
+    while (paged.canFetchMore()) {
+        paged.fetchMore();
+        ++pages;
+    }
+    QVERIFY(pages <= rows / pageSize + 1);
+    QCOMPARE(paged.count(), rows);
+    for (int row = 0; row < rows; ++row)
+        QCOMPARE(paged.value(row, "sa_id"), whole.value(row, "sa_id"));
+    if (rows < 3)
+        return;
+
+    // A reopen reads again as far as the current row.
+    paged.setCurrentRow(rows - 2);
+    QVERIFY(paged.reopenKeepPos());
+    QCOMPARE(paged.currentRow(), rows - 2);
+    QCOMPARE(paged.value("sa_id"), whole.value(rows - 2, "sa_id"));
+    // A sort orders every row, not only those read.
+    paged.open();
+    paged.sort("sa_id", Qt::DescendingOrder);
+    QCOMPARE(paged.count(), rows);
+    QCOMPARE(paged.value(0, "sa_id").toInt(), rows);
 }
 
 QTEST_GUILESS_MAIN(DataTest)

@@ -33,8 +33,10 @@ GridColumn column(const QString &field, const QString &title, Footer footer = Fo
 
 // Three lines of one bill; the third has neither quantity nor line amount.
 struct Lines {
-    Lines()
+    // A page size reads the set a page at a time, as the long lists do.
+    explicit Lines(int pageSize = 0)
     {
+        set.setPageSize(pageSize);
         add(QStringLiteral("红衬衫 Red shirt"), 2, 10.5, 21);
         add(QStringLiteral("blue SHIRT"), 1, 99.99, 99.99);
         add(QStringLiteral("Hat"), QVariant(), 3.333, QVariant());
@@ -116,6 +118,7 @@ private slots:
     void findNext_data();
     void findNext();
     void findDialog();
+    void pagedSetReadsAsTheGridNeeds();
     void cellLookFollowsTheRows();
 };
 
@@ -216,6 +219,13 @@ void TestDataGrid::footers()
     lines.grid.setColumns({column(QStringLiteral("s_id"), QStringLiteral("编号")), c});
     QCOMPARE(lines.grid.footerText(1), shown);
     QCOMPARE(lines.grid.footerText(0), QString());
+
+    // Read one row at a time, the footer still counts every row: its
+    // values then come from the set's aggregate statement.
+    Lines paged(1);
+    paged.grid.setColumns({column(QStringLiteral("s_id"), QStringLiteral("编号")), c});
+    QCOMPARE(paged.set.count(), 1);
+    QCOMPARE(paged.grid.footerText(1), shown);
 }
 
 void TestDataGrid::footerFollowsRecordSet()
@@ -665,6 +675,33 @@ void TestDataGrid::findDialog()
     QCOMPARE(prompter.texts(QStringLiteral("message")), QStringList{QStringLiteral("未找到: scarf")});
 }
 
+void TestDataGrid::pagedSetReadsAsTheGridNeeds()
+{
+    Lines lines(5);
+    for (int i = 0; i < 40; ++i)
+        lines.add(QStringLiteral("袜子%1").arg(i), 1, 2, 2);
+    lines.set.open();
+    lines.grid.setColumns(lineColumns());
+    const QAbstractItemModel *model = lines.view()->model();
+    QCOMPARE(model->rowCount(), 5);
+    QCOMPARE(lines.grid.footerText(1), QStringLiteral("43"));
+    QCOMPARE(lines.grid.footerText(4), QStringLiteral("43"));
+
+    // Shown, the grid reads pages until its rows fill the view; scrolled to
+    // the end, it reads on to the last row.
+    lines.show();
+    QTRY_VERIFY(model->rowCount() > 5);
+    QVERIFY(model->rowCount() < 43);
+    QTRY_VERIFY_WITH_TIMEOUT((lines.view()->scrollToBottom(), model->rowCount() == 43), 5000);
+    QCOMPARE(lines.grid.cellText(42, 0), QStringLiteral("袜子39"));
+    QCOMPARE(lines.grid.footerText(1), QStringLiteral("43"));
+
+    // Finding searches the rows not read yet.
+    lines.set.open();
+    QCOMPARE(lines.set.count(), 5);
+    QVERIFY(lines.grid.findNext(QStringLiteral("袜子30")));
+    QCOMPARE(lines.set.currentRow(), 33);
+}
 
 void TestDataGrid::cellLookFollowsTheRows()
 {

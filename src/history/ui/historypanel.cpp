@@ -115,6 +115,7 @@ HistoryPanel::HistoryPanel(Shell &shell, QWidget *parent)
 {
     setObjectName(QStringLiteral("p2"));
     ADOQuery7 = named(new RecordSet(shell.db, this), "ADOQuery7");
+    ADOQuery7->setPageSize(kLongListPageRows);
     ADOQuery2 = named(new RecordSet(shell.db, this), "ADOQuery2");
     ImageList1.append(QIcon(memberIcon()));
     buildControls();

@@ -90,6 +90,7 @@ SalesPanel::SalesPanel(Shell &shell, BillSession &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("p1"));
     ADOQuery3 = named(new RecordSet(shell.db, this), "ADOQuery3");
+    ADOQuery3->setPageSize(kLongListPageRows);
     ADOQuery6 = named(new RecordSet(shell.db, this), "ADOQuery6");
     buildControls();
     wireEvents();
