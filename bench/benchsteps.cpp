@@ -76,13 +76,47 @@ public:
 const char *kGoodsSelect = "select * from goods_info a,class_info b where a.c_id=b.c_id and ";
 const char *kGoodsOrder = " order by g_name,g_type,g_color,g_style";
 
-// The goods lookup as the sales panel runs it.
-int programLookup(RecordSet &goods, bool picker, const QString &text)
+// The goods lookup as the sales panel runs it: the first page of the rows,
+// read the moment the picker shows.
+int programLookup(Database &db, RecordSet &goods, bool picker, const QString &text)
 {
-    const goodssearch::Query query = picker ? sales_sql::pickerSearch(text) : sales_sql::codeSearch(text);
+    const goodssearch::Query query = picker ? sales_sql::pickerSearch(db, text) : sales_sql::codeSearch(db, text);
     goods.setQuery(query.sql, query.params);
     goods.open();
     return goods.count();
+}
+
+// The program's resident memory in kB, from /proc.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// What a picker of many rows adds to the memory of the running program (a
+// main window shown): its first page, then every row read as when the
+// cashier scrolls to the end.
+void reportPickerMemory(Shell &shell, const QString &text)
+{
+    MainWindow window(shell);
+    window.show();
+    QApplication::processEvents();
+    const long base = residentKb();
+    RecordSet goods(shell.db);
+    goods.setPageSize(kLongListPageRows);
+    programLookup(shell.db, goods, true, text);
+    const long firstPage = residentKb();
+    goods.fetchAll();
+    const long allRows = residentKb();
+    std::printf("memory: program with its window %.1f MB; picker of %d rows (\"%s\"): first page +%.1f MB, "
+                "every row read +%.1f MB\n",
+                base / 1024.0, goods.count(), qPrintable(text), (firstPage - base) / 1024.0, (allRows - base) / 1024.0);
 }
 
 } // namespace
@@ -100,6 +134,8 @@ int run(const QStringList &arguments)
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("runs"), QStringLiteral("Timed runs per step (median shown)."), QStringLiteral("R"),
                       QStringLiteral("15")});
+    parser.addOption({QStringLiteral("memory-text"), QStringLiteral("Picker text of the memory report."),
+                      QStringLiteral("TEXT"), QStringLiteral("5")});
     parser.addOption({QStringLiteral("tsv"), QStringLiteral("One line per step: step, program ms, raw ms.")});
     parser.addPositionalArgument(QStringLiteral("steps"), QStringLiteral("Steps to run (all by default)."));
     parser.process(arguments);
@@ -155,6 +191,7 @@ int run(const QStringList &arguments)
     Shell shell(*db, clock, prompter, options, folder);
 
     RecordSet goods(*db);
+    goods.setPageSize(kLongListPageRows);
     BillLines lines(*db);
     CheckoutService checkout(*db);
     int billSerial = 0;
@@ -211,13 +248,19 @@ int run(const QStringList &arguments)
                                          {goodsId}).toString();
     const summary_sql::Statement detail = summary_sql::detail(yearAgo, today, goodsName, brandName);
     RawDb::Statement rawDetail(raw.handle(), detail.sql);
+    // A list as its grid shows it: the first page when paged, with the
+    // footer's total of every row from the aggregate statement.
     const auto recordSetStep = [&](const char *key, const history_sql::Statement &statement,
-                                   RawDb::Statement &rawStatement, const Params &rawValues) {
+                                   RawDb::Statement &rawStatement, const Params &rawValues, int pageSize = 0,
+                                   const QString &totalField = {}) {
         return Step{QString::fromLatin1(key), {},
-                    [&db, statement] {
+                    [&db, statement, pageSize, totalField] {
                         RecordSet set(*db);
+                        set.setPageSize(pageSize);
                         set.setQuery(statement.sql, statement.params);
                         set.open();
+                        if (set.canFetchMore() && !totalField.isEmpty())
+                            set.totals({{totalField, RecordSet::Total::Sum}});
                         return set.count();
                     },
                     [&rawStatement, rawValues] { return rawStatement.run(rawValues); }};
@@ -229,7 +272,7 @@ int run(const QStringList &arguments)
 
     const auto lookupStep = [&](const char *key, bool picker, const QString &text, RawDb::Statement &rawStatement,
                                 const QVariantList &rawValues) {
-        return Step{QString::fromLatin1(key), {}, [&, picker, text] { return programLookup(goods, picker, text); },
+        return Step{QString::fromLatin1(key), {}, [&, picker, text] { return programLookup(*db, goods, picker, text); },
                     [&rawStatement, rawValues] { return rawStatement.run(rawValues); }};
     };
     const QString pattern3 = goodsName.left(3);
@@ -291,7 +334,8 @@ int run(const QStringList &arguments)
                          return 0;
                      },
                      [&] { return rawDeleteOpen.run(); }});
-    steps.push_back(recordSetStep("history_30d", bills, rawBills, bills.params));
+    steps.push_back(recordSetStep("history_30d", bills, rawBills, bills.params, kLongListPageRows,
+                                  QStringLiteral("ck_total")));
     steps.push_back(recordSetStep("summary_year", goodsYear, rawGoodsYear, goodsYearByJoin.params));
     steps.push_back(recordSetStep("summary_detail", detail, rawDetail, detail.params));
     steps.push_back({QStringLiteral("stock_matrix"), {},
@@ -339,6 +383,12 @@ int run(const QStringList &arguments)
                         rawMs > 0 ? programMs / rawMs : 0.0, programRows,
                         programRows == rawRows ? "" : qPrintable(QStringLiteral("  (raw rows %1)").arg(rawRows)));
         std::fflush(stdout);
+    }
+    if (!tsv && (wanted.isEmpty() || wanted.contains(QStringLiteral("memory")))) {
+        // The startup step closed the program's connection: a fresh one.
+        db = std::make_unique<Database>(path);
+        Shell memoryShell(*db, clock, prompter, options, folder);
+        reportPickerMemory(memoryShell, parser.value(QStringLiteral("memory-text")));
     }
     return 0;
 }

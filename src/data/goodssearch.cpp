@@ -2,6 +2,9 @@
 
 #include "sqldialect.h"
 
+#include <QSqlRecord>
+#include <QStringList>
+
 namespace goodssearch {
 
 namespace {
@@ -57,6 +60,45 @@ QString matchExpression(Scope scope, const QString &text)
     return columns + QStringLiteral(" : \"") + phrase + u'"';
 }
 
+// The code values a code search looks in, as the LIKE conditions name them.
+const QStringList kCodeValues = {QStringLiteral("barcode"), QStringLiteral("g_key"),
+                                 QStringLiteral("(g_type||g_style)")};
+
+// At most this many codes longer than a text let the length indexes narrow
+// its search; with more, the full-text index narrows it better.
+constexpr int kFewLongerCodes = 64;
+
+// Whether fewer than kFewLongerCodes codes of each kind are longer than
+// `length` characters: a few steps in each length index, never more.
+bool fewLongerCodes(Database &db, int length)
+{
+    QStringList counts;
+    Params params;
+    for (const QString &value : kCodeValues) {
+        counts << QStringLiteral("(select count(*) from (select 1 from goods_info where length(%1)>? limit %2))")
+                      .arg(value)
+                      .arg(kFewLongerCodes);
+        params << length;
+    }
+    const QSqlRecord row = db.firstRow(QStringLiteral("select max(%1)").arg(counts.join(u',')), params);
+    return row.value(0).toInt() < kFewLongerCodes;
+}
+
+// The g_id of the rows with a code longer than the text or equal to it (as
+// LIKE compares: ASCII letters without regard to case).
+Query longerOrEqualCodes(const QString &text)
+{
+    QStringList parts;
+    Query query;
+    for (const QString &value : kCodeValues) {
+        parts << QStringLiteral("select g_id from goods_info where length(%1)>?").arg(value)
+              << QStringLiteral("select g_id from goods_info where length(%1)=? and %1=? collate nocase").arg(value);
+        query.params << text.size() << text.size() << text;
+    }
+    query.sql = parts.join(QStringLiteral(" union all "));
+    return query;
+}
+
 } // namespace
 
 Query containsPlain(Scope scope, const QString &text)
@@ -64,7 +106,7 @@ Query containsPlain(Scope scope, const QString &text)
     return {kSelect + likeConditions(scope) + kOrder, likeParams(scope, text)};
 }
 
-Query contains(Scope scope, const QString &text)
+Query contains(Database &db, Scope scope, const QString &text)
 {
     if (text.size() < kIndexedLength && hasWideCharacter(text)) {
         // A short Chinese text (a name part like 衬衫): the names are read
@@ -83,6 +125,14 @@ Query contains(Scope scope, const QString &text)
     }
     if (text.size() < kIndexedLength)
         return containsPlain(scope, text);
+    if (scope == Scope::Codes && fewLongerCodes(db, int(text.size()))) {
+        const Query candidates = longerOrEqualCodes(text);
+        Query query;
+        query.sql = kSelect + QStringLiteral("a.g_id in (") + candidates.sql + QStringLiteral(") and ")
+            + likeConditions(scope) + kOrder;
+        query.params = candidates.params + likeParams(scope, text);
+        return query;
+    }
     Query query;
     query.sql = kSelect + QStringLiteral("a.g_id in (select rowid from goods_fts where goods_fts match ?) and ")
         + likeConditions(scope) + kOrder;
@@ -114,6 +164,18 @@ void createIndex(Database &db)
     db.execute(QStringLiteral("create index goods_info_wide on goods_info(g_id) where ") + kWideCodes);
     // The display order of every goods list: read in order, never sorted.
     db.execute(QStringLiteral("create index goods_info_order on goods_info(g_name,g_type,g_color,g_style)"));
+}
+
+void createLengthIndexes(Database &db)
+{
+    // By length first, so "longer than" is one range; then the value as
+    // LIKE compares it, so "equal to" is one seek. Each is written as the
+    // searches write it, or the engine would not use it.
+    const QStringList names = {QStringLiteral("barcode"), QStringLiteral("key"), QStringLiteral("article")};
+    for (int i = 0; i < kCodeValues.size(); ++i) {
+        db.execute(QStringLiteral("create index goods_info_%1_length on goods_info(length(%2), %2 collate nocase)")
+                       .arg(names.at(i), kCodeValues.at(i)));
+    }
 }
 
 } // namespace goodssearch

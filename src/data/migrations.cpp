@@ -24,6 +24,8 @@ const QList<Migration> &migrations()
              // Closing the program deletes the open lines: only they are indexed.
              db.execute(QStringLiteral("create index saled_info_open on saled_info(ck_no) where is_ok=0"));
          }},
+        {4, QStringLiteral("codes by their length, for scans"),
+         [](Database &db) { goodssearch::createLengthIndexes(db); }},
         // Append new migrations here.
     };
     return list;

@@ -28,6 +28,7 @@ private slots:
     void initTestCase();
     void sameRowsAsPlainSearch_data();
     void sameRowsAsPlainSearch();
+    void longCodeTexts();
     void indexFollowsChanges();
     void olderFileGetsTheIndexFilled();
 
@@ -43,6 +44,10 @@ private:
                       QStringLiteral("黑"), QVariant(), 199, QStringLiteral("6900000000024"));
         shop.addGoods(QStringLiteral("牛仔裤"), QStringLiteral("NZK"), brand, QStringLiteral("C'300"),
                       QStringLiteral("蓝"), QStringLiteral("均码"), 159, QString());
+        // Codes longer than a barcode: one holding another goods' barcode,
+        // one in mixed case.
+        shop.addGoods(QStringLiteral("围巾"), QStringLiteral("X6900000000017Y"), brand, QStringLiteral("D400"),
+                      QStringLiteral("灰"), QStringLiteral("F"), 59, QStringLiteral("Ab12345678901234"));
     }
 
     TestShop m_shop;
@@ -102,11 +107,37 @@ void GoodsSearchTest::sameRowsAsPlainSearch()
 
     for (const auto scope : {goodssearch::Scope::Codes, goodssearch::Scope::CodesAndNames}) {
         const QStringList plain = ids(m_shop.db(), goodssearch::containsPlain(scope, text));
-        const QStringList indexed = ids(m_shop.db(), goodssearch::contains(scope, text));
+        const QStringList indexed = ids(m_shop.db(), goodssearch::contains(m_shop.db(), scope, text));
         QCOMPARE(indexed, plain);
         if (scope == goodssearch::Scope::CodesAndNames)
             QCOMPARE(!plain.isEmpty(), expectRows);
     }
+}
+
+void GoodsSearchTest::longCodeTexts()
+{
+    // A scan as long as the longest codes is narrowed by the codes' lengths:
+    // the same rows as the plain search, longer codes and case included.
+    const QString barcode = m_shop.db().scalar(QStringLiteral(
+        "select barcode from goods_info where c_id is not null limit 1 offset 700")).toString();
+    const QList<QPair<QString, int>> cases = {
+        {barcode, 1},
+        {QStringLiteral("6900000000017"), 2},     // a barcode, and inside a longer short code
+        {QStringLiteral("x6900000000017y"), 1},   // that short code whole, other case
+        {QStringLiteral("aB12345678901234"), 1},  // a longer barcode whole, other case
+        {QStringLiteral("12345678901234"), 1},    // inside it
+        {QStringLiteral("69000000000170000000"), 0},
+    };
+    for (const auto &[text, rows] : cases) {
+        const goodssearch::Query query = goodssearch::contains(m_shop.db(), goodssearch::Scope::Codes, text);
+        QVERIFY2(query.sql.contains(QStringLiteral("length(")), qPrintable(text));
+        const QStringList found = ids(m_shop.db(), query);
+        QCOMPARE(found, ids(m_shop.db(), goodssearch::containsPlain(goodssearch::Scope::Codes, text)));
+        QCOMPARE(found.size(), rows);
+    }
+    // A short text, held by many longer codes, goes through the full-text index.
+    QVERIFY(!goodssearch::contains(m_shop.db(), goodssearch::Scope::Codes, barcode.right(5))
+                 .sql.contains(QStringLiteral("length(")));
 }
 
 void GoodsSearchTest::indexFollowsChanges()
@@ -116,7 +147,7 @@ void GoodsSearchTest::indexFollowsChanges()
     const qint64 id = shop.addGoods(QStringLiteral("连衣裙"), QStringLiteral("LYQ"), brand, QStringLiteral("D400"),
                                     QStringLiteral("红"), QStringLiteral("M"), 259, QStringLiteral("6900000000031"));
     const auto find = [&](const QString &text) {
-        return ids(shop.db(), goodssearch::contains(goodssearch::Scope::CodesAndNames, text));
+        return ids(shop.db(), goodssearch::contains(shop.db(), goodssearch::Scope::CodesAndNames, text));
     };
     QCOMPARE(find(QStringLiteral("D400M")), QStringList{QString::number(id)});
 
@@ -145,12 +176,14 @@ void GoodsSearchTest::olderFileGetsTheIndexFilled()
         db.execute(QStringLiteral("drop index saled_info_open"));
         db.execute(QStringLiteral("drop index goods_info_wide"));
         db.execute(QStringLiteral("drop index goods_info_order"));
+        for (const char *name : {"barcode", "key", "article"})
+            db.execute(QStringLiteral("drop index goods_info_%1_length").arg(QLatin1String(name)));
         db.execute(QStringLiteral("insert into goods_info(g_name,g_key,c_id,g_type,g_style,barcode) "
                                   "values('风衣','FY',0,'E500','XL','6900000000048')"));
         db.execute(QStringLiteral("PRAGMA user_version = 2"));
     }
     Database db(path);
-    const QStringList found = ids(db, goodssearch::contains(goodssearch::Scope::Codes, QStringLiteral("E500X")));
+    const QStringList found = ids(db, goodssearch::contains(db, goodssearch::Scope::Codes, QStringLiteral("E500X")));
     QCOMPARE(found.size(), 1);
     QCOMPARE(ids(db, goodssearch::containsPlain(goodssearch::Scope::Codes, QStringLiteral("E500X"))), found);
 }

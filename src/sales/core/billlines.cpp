@@ -25,14 +25,14 @@ LineResult refused(LineResult::Outcome outcome, const QString &message)
 
 namespace sales_sql {
 
-goodssearch::Query codeSearch(const QString &text)
+goodssearch::Query codeSearch(Database &db, const QString &text)
 {
-    return goodssearch::contains(goodssearch::Scope::Codes, text);
+    return goodssearch::contains(db, goodssearch::Scope::Codes, text);
 }
 
-goodssearch::Query pickerSearch(const QString &text)
+goodssearch::Query pickerSearch(Database &db, const QString &text)
 {
-    return goodssearch::contains(goodssearch::Scope::CodesAndNames, text);
+    return goodssearch::contains(db, goodssearch::Scope::CodesAndNames, text);
 }
 
 QString goodsById()

@@ -14,9 +14,9 @@
 namespace sales_sql {
 // Goods containing `text` in the short code, the barcode, or the article
 // number joined with the size, by name, article, colour and size.
-goodssearch::Query codeSearch(const QString &text);
+goodssearch::Query codeSearch(Database &db, const QString &text);
 // The same, and also in the goods name (the goods picker).
-goodssearch::Query pickerSearch(const QString &text);
+goodssearch::Query pickerSearch(Database &db, const QString &text);
 // One variant by key, for a line taken back for change.
 QString goodsById();
 // The open lines of one bill with their goods and brand, and the receipt name.

@@ -413,7 +413,7 @@ void SalesPanel::closeGoodsQuery()
 void SalesPanel::yp1Click()
 {
     run([this] {
-        const goodssearch::Query search = sales_sql::codeSearch(e1->text().trimmed());
+        const goodssearch::Query search = sales_sql::codeSearch(m_shell.db, e1->text().trimmed());
         openGoodsQuery(search.sql, search.params);
         if (ADOQuery3->count() == 0) {
             m_shell.prompter.message(QStringLiteral("代码[ ") + e1->text() + QStringLiteral(" ]不存在!"));
@@ -438,7 +438,7 @@ void SalesPanel::pp1Click()
     if (text.isEmpty())
         return;
     run([this, text] {
-        const goodssearch::Query search = sales_sql::pickerSearch(text);
+        const goodssearch::Query search = sales_sql::pickerSearch(m_shell.db, text);
         openGoodsQuery(search.sql, search.params);
     });
 }
