@@ -30,7 +30,11 @@ bool hasWideCharacter(const QString &text)
 }
 
 const QString kSelect = QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and ");
-const QString kOrder = QStringLiteral(" order by g_name,g_type,g_color,g_style");
+QString orderBy(Order order)
+{
+    return order == Order::ByBrand ? QStringLiteral(" order by c_name,g_name,g_type,g_color,g_style")
+                                   : QStringLiteral(" order by g_name,g_type,g_color,g_style");
+}
 
 // The LIKE conditions of a scope, one bound pattern each.
 QString likeConditions(Scope scope)
@@ -101,12 +105,17 @@ Query longerOrEqualCodes(const QString &text)
 
 } // namespace
 
-Query containsPlain(Scope scope, const QString &text)
+Query condition(Scope scope, const QString &text)
 {
-    return {kSelect + likeConditions(scope) + kOrder, likeParams(scope, text)};
+    return {likeConditions(scope), likeParams(scope, text)};
 }
 
-Query contains(Database &db, Scope scope, const QString &text)
+Query containsPlain(Scope scope, const QString &text, Order order)
+{
+    return {kSelect + likeConditions(scope) + orderBy(order), likeParams(scope, text)};
+}
+
+Query contains(Database &db, Scope scope, const QString &text, Order order)
 {
     if (text.size() < kIndexedLength && hasWideCharacter(text)) {
         // A short Chinese text (a name part like 衬衫): the names are read
@@ -119,23 +128,23 @@ Query contains(Database &db, Scope scope, const QString &text)
             query.params.append(sqldialect::containsPattern(text));
         }
         query.sql += QStringLiteral("a.g_id in (select g_id from goods_info where ") + kWideCodes
-            + QStringLiteral(" and ") + likeConditions(Scope::Codes) + QStringLiteral("))") + kOrder;
+            + QStringLiteral(" and ") + likeConditions(Scope::Codes) + QStringLiteral("))") + orderBy(order);
         query.params.append(likeParams(Scope::Codes, text));
         return query;
     }
     if (text.size() < kIndexedLength)
-        return containsPlain(scope, text);
+        return containsPlain(scope, text, order);
     if (scope == Scope::Codes && fewLongerCodes(db, int(text.size()))) {
         const Query candidates = longerOrEqualCodes(text);
         Query query;
         query.sql = kSelect + QStringLiteral("a.g_id in (") + candidates.sql + QStringLiteral(") and ")
-            + likeConditions(scope) + kOrder;
+            + likeConditions(scope) + orderBy(order);
         query.params = candidates.params + likeParams(scope, text);
         return query;
     }
     Query query;
     query.sql = kSelect + QStringLiteral("a.g_id in (select rowid from goods_fts where goods_fts match ?) and ")
-        + likeConditions(scope) + kOrder;
+        + likeConditions(scope) + orderBy(order);
     query.params.append(matchExpression(scope, text));
     query.params.append(likeParams(scope, text));
     return query;

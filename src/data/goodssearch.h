@@ -27,20 +27,29 @@ enum class Scope {
     CodesAndNames,  // the same and the goods name
 };
 
+// The order of a goods list: the counter's, or the inventory's by brand.
+enum class Order {
+    ByName,   // goods name, article number, colour, size
+    ByBrand,  // brand, then as ByName
+};
+
 struct Query {
     QString sql;
     Params params;
 };
 
+// The LIKE condition of a scope over goods_info's columns, with its bound
+// values: for filtering other lists joined with goods_info by the same rule.
+Query condition(Scope scope, const QString &text);
+
 // The statement and its bound values giving the goods rows (goods_info with
-// its brand from class_info) that contain `text`, ordered by goods name,
-// article number, colour and size. Reads `db` to choose the way for a long
-// code text. Throws DbError.
-Query contains(Database &db, Scope scope, const QString &text);
+// its brand from class_info) that contain `text`, in `order`. Reads `db` to
+// choose the way for a long code text. Throws DbError.
+Query contains(Database &db, Scope scope, const QString &text, Order order = Order::ByName);
 
 // The same answer through the plain LIKE search alone, never the index: the
 // reference the indexed search must equal.
-Query containsPlain(Scope scope, const QString &text);
+Query containsPlain(Scope scope, const QString &text, Order order = Order::ByName);
 
 // Creates the full-text index over goods_info with the triggers that keep it
 // current, and fills it from the rows there. Runs inside a migration.

@@ -106,11 +106,13 @@ void GoodsSearchTest::sameRowsAsPlainSearch()
     QFETCH(bool, expectRows);
 
     for (const auto scope : {goodssearch::Scope::Codes, goodssearch::Scope::CodesAndNames}) {
-        const QStringList plain = ids(m_shop.db(), goodssearch::containsPlain(scope, text));
-        const QStringList indexed = ids(m_shop.db(), goodssearch::contains(m_shop.db(), scope, text));
-        QCOMPARE(indexed, plain);
-        if (scope == goodssearch::Scope::CodesAndNames)
-            QCOMPARE(!plain.isEmpty(), expectRows);
+        for (const auto order : {goodssearch::Order::ByName, goodssearch::Order::ByBrand}) {
+            const QStringList plain = ids(m_shop.db(), goodssearch::containsPlain(scope, text, order));
+            const QStringList indexed = ids(m_shop.db(), goodssearch::contains(m_shop.db(), scope, text, order));
+            QCOMPARE(indexed, plain);
+            if (scope == goodssearch::Scope::CodesAndNames)
+                QCOMPARE(!plain.isEmpty(), expectRows);
+        }
     }
 }
 

@@ -272,7 +272,7 @@ void TestStockIn::goodsByCode()
     QFETCH(QStringList, found);
     InventoryShop s;
     RecordSet set(s.db());
-    const inventory_sql::Query query = inventory_sql::goodsByCode(code);
+    const inventory_sql::Query query = inventory_sql::goodsByCode(s.db(), code);
     set.setQuery(query.sql, query.params);
     set.open();
     QStringList shown;

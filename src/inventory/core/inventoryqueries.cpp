@@ -1,24 +1,20 @@
 #include "inventoryqueries.h"
 
+#include "goodssearch.h"
 #include "sqldialect.h"
 
 namespace inventory_sql {
 
 namespace {
 
-// Short code, barcode or article number with size; the article number
-// joined with a missing size is NULL and so never matches.
-QString codeFilter()
+// Short code, barcode or article number with size, as the counter finds
+// goods; the article number joined with a missing size is NULL and so never
+// matches.
+void addCodeFilter(Query &query, goodssearch::Scope scope, const QString &text)
 {
-    const QString like = QStringLiteral(" like ?") + sqldialect::likeEscape();
-    return QStringLiteral(" and (g_key") + like + QStringLiteral("or barcode") + like
-        + QStringLiteral("or (g_type||g_style)") + like + QStringLiteral(")");
-}
-
-Params codeParams(const QString &code)
-{
-    const QString pattern = sqldialect::containsPattern(code);
-    return {pattern, pattern, pattern};
+    const goodssearch::Query condition = goodssearch::condition(scope, text);
+    query.sql += QStringLiteral(" and ") + condition.sql;
+    query.params << condition.params;
 }
 
 const QString kRecordsWithGoods = QStringLiteral(
@@ -27,11 +23,11 @@ const QString kRecordsWithGoods = QStringLiteral(
 
 } // namespace
 
-Query goodsByCode(const QString &code)
+Query goodsByCode(Database &db, const QString &code)
 {
-    return {QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id") + codeFilter()
-                + QStringLiteral(" order by c_name,g_name,g_type,g_color,g_style"),
-            codeParams(code)};
+    const goodssearch::Query query =
+        goodssearch::contains(db, goodssearch::Scope::Codes, code, goodssearch::Order::ByBrand);
+    return {query.sql, query.params};
 }
 
 Query pending(const QString &name, const QString &code)
@@ -41,10 +37,8 @@ Query pending(const QString &name, const QString &code)
         query.sql += QStringLiteral(" and g_name=?");
         query.params << name;
     }
-    if (!code.isEmpty()) {
-        query.sql += codeFilter();
-        query.params << codeParams(code);
-    }
+    if (!code.isEmpty())
+        addCodeFilter(query, goodssearch::Scope::Codes, code);
     // Records of one day keep the order they were entered in, newest first.
     query.sql += QStringLiteral(" order by i_time desc,i_id desc");
     return query;
@@ -53,14 +47,8 @@ Query pending(const QString &name, const QString &code)
 Query history(const QDate &from, const QDate &to, const QString &text)
 {
     Query query{kRecordsWithGoods + QStringLiteral(" and a.is_ok=1"), {}};
-    if (!text.isEmpty()) {
-        const QString like = QStringLiteral(" like ?") + sqldialect::likeEscape();
-        query.sql += QStringLiteral(" and (g_key") + like + QStringLiteral("or barcode") + like
-            + QStringLiteral("or g_name") + like + QStringLiteral("or (g_type||g_style)") + like
-            + QStringLiteral(")");
-        const QString pattern = sqldialect::containsPattern(text);
-        query.params << pattern << pattern << pattern << pattern;
-    }
+    if (!text.isEmpty())
+        addCodeFilter(query, goodssearch::Scope::CodesAndNames, text);
     const sqldialect::DayRange days = sqldialect::dayRange(from, to);
     query.sql += QStringLiteral(" and i_time>=? and i_time<? order by i_time desc,i_id desc");
     query.params << days.from << days.beforeDay;

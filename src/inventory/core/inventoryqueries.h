@@ -17,8 +17,9 @@ struct Query {
 
 // Goods variants with their brand whose short code, barcode, or article
 // number joined with size holds `code` (its "%" and "_" match themselves),
-// by brand, name, article number, colour and size.
-Query goodsByCode(const QString &code);
+// by brand, name, article number, colour and size: the counter's code
+// search in the inventory's order. Throws DbError.
+Query goodsByCode(Database &db, const QString &code);
 
 // Pending stock-in records with goods, brand and amount (`itotal`), newest
 // stock-in date first. A non-empty `name` keeps that goods name only; a

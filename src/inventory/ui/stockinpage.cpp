@@ -281,9 +281,9 @@ void InventoryWindow::f2Change()
 
 namespace {
 
-void openGoods(RecordSet *goods, const QString &code)
+void openGoods(Database &db, RecordSet *goods, const QString &code)
 {
-    const inventory_sql::Query query = inventory_sql::goodsByCode(code);
+    const inventory_sql::Query query = inventory_sql::goodsByCode(db, code);
     goods->close();
     goods->setQuery(query.sql, query.params);
     goods->open();
@@ -297,7 +297,7 @@ void InventoryWindow::fb1Click()
     if (code.isEmpty())
         return;
     run([this, code] {
-        openGoods(ADOQuery2, code);
+        openGoods(m_shell.db, ADOQuery2, code);
         if (ADOQuery2->count() == 1) {
             focusEdit(fe1);
         } else if (ADOQuery2->count() > 1) {
@@ -316,7 +316,7 @@ void InventoryWindow::pp1Click()
     const QString code = e8->text().trimmed();
     if (code.isEmpty())
         return;
-    run([this, code] { openGoods(ADOQuery2, code); });
+    run([this, code] { openGoods(m_shell.db, ADOQuery2, code); });
 }
 
 void InventoryWindow::pp2Click()
