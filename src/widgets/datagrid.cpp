@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cmath>
 #include <optional>
 
 class DataGrid::Private {
@@ -475,10 +476,14 @@ QString DataGrid::Private::footerValue(int index, const QVariant *total) const
         // NULL and text that is not a number count as 0.
         if (total) {
             number = total->toDouble();
-            break;
+        } else {
+            for (int row = 0; row < rows; ++row)
+                number += model->value(row, index).toDouble();
         }
-        for (int row = 0; row < rows; ++row)
-            number += model->value(row, index).toDouble();
+        // Adding thousands of amounts in binary fractions leaves an error
+        // in the last digits (784331.179999998 for 784331.18); no amount or
+        // quantity the shop enters is finer than 4 decimals.
+        number = std::round(number * 1e4) / 1e4;
         break;
     case GridColumn::Footer::Avg: {
         // The average of the rows that hold a value; none: nothing shown.

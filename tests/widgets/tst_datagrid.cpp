@@ -98,6 +98,7 @@ private slots:
     void footers_data();
     void footers();
     void footerFollowsRecordSet();
+    void footerSumWithoutFloatError();
     void footerVisibility_data();
     void footerVisibility();
     void footerAlignedWithColumns();
@@ -244,6 +245,21 @@ void TestDataGrid::footerFollowsRecordSet()
     lines.set.close();
     QCOMPARE(lines.grid.footerText(1), QStringLiteral("0"));
     QCOMPARE(lines.grid.footerText(0), QStringLiteral("合计"));
+}
+
+void TestDataGrid::footerSumWithoutFloatError()
+{
+    // A thousand lines of 78.43 add up to 78429.99999999907 in binary
+    // fractions; the footer shows the amount, read whole or a page at a time.
+    for (const int pageSize : {0, 10}) {
+        Lines lines(pageSize);
+        for (int i = 0; i < 1000; ++i)
+            lines.add(QStringLiteral("袜子"), 1, 78.43, 78.43);
+        lines.set.setQuery(QStringLiteral("select s_total from saled_info where s_name='袜子'"));
+        lines.set.open();
+        lines.grid.setColumns({column(QStringLiteral("s_total"), QStringLiteral("小计"), Footer::Sum)});
+        QCOMPARE(lines.grid.footerText(0), QStringLiteral("78430"));
+    }
 }
 
 void TestDataGrid::footerVisibility_data()
