@@ -33,6 +33,9 @@ public:
     // are not all read, from one aggregate statement; empty otherwise.
     QHash<int, QVariant> unreadTotals();
     void reportFetchFailure(const QString &message);
+    // The current row in the full selection colour while the grid has the
+    // keyboard, in a pale one otherwise, so Tab shows where it went.
+    void showFocus(bool focused);
 
     DataGrid *q = nullptr;
     QFrame *frame = nullptr;
@@ -119,6 +122,7 @@ DataGrid::DataGrid(QWidget *parent)
     connect(d->view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
     d->view->viewport()->installEventFilter(this);
     d->view->installEventFilter(this);
+    d->showFocus(false);
 
     connect(d->model, &QAbstractItemModel::modelReset, this, [this] { d->updateFooter(); });
     connect(d->model, &QAbstractItemModel::layoutChanged, this, [this] { d->updateFooter(); });
@@ -338,6 +342,10 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched != d->view)
         return false;
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        d->showFocus(event->type() == QEvent::FocusIn);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
@@ -451,6 +459,27 @@ QHash<int, QVariant> DataGrid::Private::unreadTotals()
         reportFetchFailure(QString::fromStdString(error.what()));
     }
     return totals;
+}
+
+void DataGrid::Private::showFocus(bool focused)
+{
+    QPalette palette = view->palette();
+    const QPalette standard = q->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        if (focused) {
+            palette.setColor(group, QPalette::Highlight, standard.color(group, QPalette::Highlight));
+            palette.setColor(group, QPalette::HighlightedText, standard.color(group, QPalette::HighlightedText));
+        } else {
+            const QColor highlight = standard.color(group, QPalette::Highlight);
+            const QColor base = standard.color(group, QPalette::Base);
+            // A quarter of the highlight over the grid's background.
+            palette.setColor(group, QPalette::Highlight,
+                             QColor((highlight.red() + 3 * base.red()) / 4, (highlight.green() + 3 * base.green()) / 4,
+                                    (highlight.blue() + 3 * base.blue()) / 4));
+            palette.setColor(group, QPalette::HighlightedText, standard.color(group, QPalette::Text));
+        }
+    }
+    view->setPalette(palette);
 }
 
 void DataGrid::Private::reportFetchFailure(const QString &message)

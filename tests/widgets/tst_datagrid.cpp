@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -107,6 +108,7 @@ private slots:
     void upperTitleSpans();
     void heightsAndRowNumbers();
     void currentRowSync();
+    void focusShowsInTheSelection();
     void keySignals_data();
     void keySignals();
     void doubleClick();
@@ -444,6 +446,34 @@ void TestDataGrid::currentRowSync()
     QVERIFY(selection->isRowSelected(0));
     lines.set.close();
     QVERIFY(!lines.view()->currentIndex().isValid());
+}
+
+void TestDataGrid::focusShowsInTheSelection()
+{
+    // Tabbing into the grid shows: its current row takes the full selection
+    // colour only while the grid has the keyboard.
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    Lines lines;
+    lines.grid.setParent(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(&lines.grid);
+    lines.grid.setColumns(lineColumns());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+    const QColor full = window.palette().color(QPalette::Active, QPalette::Highlight);
+    const auto shown = [&] { return lines.view()->palette().color(QPalette::Active, QPalette::Highlight); };
+    QVERIFY(shown() != full);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_VERIFY(lines.view()->hasFocus());
+    QCOMPARE(shown(), full);
+    QTest::keyClick(lines.view(), Qt::Key_Backtab);
+    QTRY_VERIFY(before->hasFocus());
+    QVERIFY(shown() != full);
+    lines.grid.setParent(nullptr);
 }
 
 void TestDataGrid::keySignals_data()
