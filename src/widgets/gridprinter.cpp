@@ -2,6 +2,7 @@
 
 #include "datagrid.h"
 #include "datagrid_model.h"
+#include "recordset.h"
 
 #include <QAbstractItemModel>
 #include <QBrush>
@@ -45,6 +46,9 @@ GridPrinter::GridPrinter(const DataGrid &grid, GridReport report)
     : m_grid(grid)
     , m_report(std::move(report))
 {
+    // The report holds every row, also those the grid has not read yet.
+    if (RecordSet *set = grid.recordSet())
+        set->fetchAll();
 }
 
 QFont GridPrinter::bodyFont(const QPaintDevice &device) const

@@ -39,6 +39,7 @@ using ReportPage = QList<ReportCell>;
 
 class GridPrinter {
 public:
+    // Reads the rows of the grid's record set not read yet. Throws DbError.
     GridPrinter(const DataGrid &grid, GridReport report);
 
     // The report laid out on pages of `area` (device pixels of `device`).

@@ -17,8 +17,10 @@
 namespace {
 
 struct Stock {
-    explicit Stock(int rows)
+    // A page size reads the set a page at a time, as the long lists do.
+    explicit Stock(int rows, int pageSize = 0)
     {
+        set.setPageSize(pageSize);
         for (int i = 1; i <= rows; ++i)
             shop.db().execute(QStringLiteral("insert into saled_info(ck_no,s_name,s_amount,s_price,s_total) "
                                              "values('B1',?,?,1,?)"),
@@ -72,6 +74,7 @@ class TestGridPrinter : public QObject {
     Q_OBJECT
 private slots:
     void onePage();
+    void manyPages_data();
     void manyPages();
     void printsPdf();
 };
@@ -125,9 +128,17 @@ void TestGridPrinter::onePage()
         QVERIFY(area.contains(cell.rect));
 }
 
+void TestGridPrinter::manyPages_data()
+{
+    QTest::addColumn<int>("pageSize");
+    QTest::newRow("every row read") << 0;
+    QTest::newRow("rows read a page at a time") << 25;
+}
+
 void TestGridPrinter::manyPages()
 {
-    Stock stock(120);
+    QFETCH(int, pageSize);
+    Stock stock(120, pageSize);
     QImage device(600, 800, QImage::Format_RGB32);
     const QRectF area(30, 40, 540, 720);
     const QList<ReportPage> pages = GridPrinter(stock.grid, stock.report).layout(device, area);
