@@ -104,7 +104,7 @@ QString BackupStore::failed(const QString &why)
     return {};
 }
 
-QString BackupStore::make(Database &db, const QDateTime &now)
+QString BackupStore::make(const QString &databasePath, const QDateTime &now)
 {
     m_lastError.clear();
     if (!QDir().mkpath(m_folder))
@@ -119,7 +119,7 @@ QString BackupStore::make(Database &db, const QDateTime &now)
     QElapsedTimer timer;
     timer.start();
     try {
-        db.writeCopy(part);
+        copyDatabaseFile(databasePath, part);
     } catch (const DbError &e) {
         QFile::remove(part);
         return failed(QStringLiteral("复制数据库到 %1 出错：%2 %3").arg(part, e.message(), e.engineText()));
@@ -221,24 +221,44 @@ QString restoreBackup(const QString &backupPath, const QString &dbPath, const QD
     return kept;
 }
 
-BackupTimer::BackupTimer(Database &db, BackupStore &store, const Clock &clock, int intervalHours, QObject *parent)
+BackupTimer::BackupTimer(QString databasePath, BackupStore &store, const Clock &clock, int intervalHours,
+                         QObject *parent)
     : QObject(parent)
-    , m_db(db)
+    , m_databasePath(std::move(databasePath))
     , m_store(store)
     , m_clock(clock)
 {
     if (intervalHours > 0) {
         m_timer.setInterval(std::chrono::hours(intervalHours));
-        connect(&m_timer, &QTimer::timeout, this, &BackupTimer::backupNow);
+        connect(&m_timer, &QTimer::timeout, this, &BackupTimer::backupInBackground);
         m_timer.start();
     }
 }
 
-QString BackupTimer::backupNow()
+BackupTimer::~BackupTimer()
 {
-    // No transaction is ever open while events run; should one be, the copy
-    // waits for the next turn rather than break into it.
-    if (m_db.inTransaction())
-        return {};
-    return m_store.make(m_db, m_clock.now());
+    if (m_worker)
+        m_worker->wait();
+}
+
+bool BackupTimer::backupInBackground()
+{
+    if (m_worker)
+        return false;
+    const QDateTime now = m_clock.now();
+    m_worker.reset(QThread::create([this, now] {
+        m_madePath = m_store.make(m_databasePath, now);
+        m_madeError = m_madePath.isEmpty() ? m_store.lastError() : QString();
+    }));
+    // Queued to this object's thread: the result is handed over there.
+    connect(m_worker.get(), &QThread::finished, this, &BackupTimer::workerDone);
+    m_worker->start(QThread::LowPriority);
+    return true;
+}
+
+void BackupTimer::workerDone()
+{
+    m_worker->wait();
+    m_worker.reset();
+    emit finished(m_madePath, m_madeError);
 }

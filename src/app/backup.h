@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
+#include <memory>
 
 class Clock;
 class Database;
@@ -40,11 +42,12 @@ public:
     BackupStore(QString folder, EventLog &log);
     QString folder() const { return m_folder; }
 
-    // Copies the database into the folder under the name for `now`, checks
-    // the copy with quick_check and then rotates. Returns the copy's path, or
-    // an empty text when it failed (the reason is in the log and in
-    // lastError(); nothing half-made is left behind).
-    QString make(Database &db, const QDateTime &now);
+    // Copies the database file into the folder under the name for `now` (on
+    // a connection of its own, so it can run on a worker thread while the
+    // program sells), checks the copy with quick_check and then rotates.
+    // Returns the copy's path, or an empty text when it failed (the reason
+    // is in the log and in lastError(); nothing half-made is left behind).
+    QString make(const QString &databasePath, const QDateTime &now);
     QString lastError() const { return m_lastError; }
     // Deletes the backups rotation does not keep; other files are never
     // touched. Returns the names deleted.
@@ -69,20 +72,34 @@ private:
 // database file is then as it was.
 QString restoreBackup(const QString &backupPath, const QString &dbPath, const QDateTime &now);
 
-// Takes a backup every `intervalHours` while the program runs.
+// Takes backups while the program runs: one when asked (at start) and one
+// every `intervalHours`, each on a worker thread with its own connection, so
+// the till never waits for a copy of a big shop.
 class BackupTimer : public QObject {
     Q_OBJECT
 public:
-    BackupTimer(Database &db, BackupStore &store, const Clock &clock, int intervalHours, QObject *parent = nullptr);
-    // One backup now (what the timer runs); empty when it failed or had to
-    // wait for a transaction to end.
-    QString backupNow();
+    BackupTimer(QString databasePath, BackupStore &store, const Clock &clock, int intervalHours,
+                QObject *parent = nullptr);
+    // Waits for a copy still being made, so none is cut off half-way.
+    ~BackupTimer() override;
+    // Starts one backup now; false when the last one is still running.
+    bool backupInBackground();
+    bool isRunning() const { return m_worker != nullptr; }
     int intervalMs() const { return m_timer.interval(); }
     bool isActive() const { return m_timer.isActive(); }
 
+signals:
+    // A backup ended: the copy's path, or an empty path and the reason.
+    void finished(const QString &path, const QString &error);
+
 private:
-    Database &m_db;
+    void workerDone();
+
+    QString m_databasePath;
     BackupStore &m_store;
     const Clock &m_clock;
     QTimer m_timer;
+    std::unique_ptr<QThread> m_worker;
+    QString m_madePath;  // written by the worker, read after it ended
+    QString m_madeError;
 };

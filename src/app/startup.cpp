@@ -92,9 +92,16 @@ std::unique_ptr<Database> openShopDatabase(const QString &programFolder, const B
     return nullptr;
 }
 
-void startupBackup(Database &db, BackupStore &store, Prompter &prompter, const Clock &clock)
+void startupBackup(BackupTimer &backups, Prompter &prompter)
 {
-    if (store.make(db, clock.now()).isEmpty())
-        prompter.message(QStringLiteral("启动时的自动备份没有做成：%1\n程序照常使用；请检查 main.ini 的 [backup] 设置和备份文件夹。")
-                             .arg(store.lastError()));
+    QObject::connect(
+        &backups, &BackupTimer::finished, &backups,
+        [&prompter](const QString &path, const QString &error) {
+            if (path.isEmpty())
+                prompter.message(
+                    QStringLiteral("启动时的自动备份没有做成：%1\n程序照常使用；请检查 main.ini 的 [backup] 设置和备份文件夹。")
+                        .arg(error));
+        },
+        Qt::SingleShotConnection);
+    backups.backupInBackground();
 }

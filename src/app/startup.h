@@ -8,6 +8,7 @@
 
 struct BackupSettings;
 class BackupStore;
+class BackupTimer;
 class Clock;
 class Database;
 class EventLog;
@@ -19,6 +20,7 @@ class Prompter;
 std::unique_ptr<Database> openShopDatabase(const QString &programFolder, const BackupSettings &backups,
                                            Prompter &prompter, EventLog &log, const Clock &clock);
 
-// The backup at start. When it fails the user is told once, since an owner
+// Starts the backup at start on its worker thread; the till is usable
+// meanwhile. When it fails the user is told once, as it ends, since an owner
 // who counts on backups must know; later failures go to the log only.
-void startupBackup(Database &db, BackupStore &store, Prompter &prompter, const Clock &clock);
+void startupBackup(BackupTimer &backups, Prompter &prompter);

@@ -388,13 +388,6 @@ int Database::userVersion()
     return scalar(QStringLiteral("PRAGMA user_version")).toInt();
 }
 
-void Database::writeCopy(const QString &targetPath)
-{
-    if (m_inTransaction)
-        throw DbError("a copy cannot be taken inside a transaction");
-    execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
-}
-
 int Database::schemaVersion() const
 {
     return m_migrations.isEmpty() ? 1 : m_migrations.last().version;
@@ -525,6 +518,37 @@ QString quickCheckFile(const QString &path)
     }
     QSqlDatabase::removeDatabase(name);
     return problem;
+}
+
+void copyDatabaseFile(const QString &databasePath, const QString &targetPath)
+{
+    const QString name = newConnectionName("shoppos-copy-");
+    QSqlError error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databasePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            error = db.lastError();
+        } else {
+            QSqlQuery query(db);
+            if (!query.prepare(QStringLiteral("VACUUM INTO ?")))
+                error = query.lastError();
+            else {
+                query.addBindValue(targetPath);
+                if (!query.exec())
+                    error = query.lastError();
+            }
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (error.isValid()) {
+        const DbError::Cause cause = dbmessages::causeOf(error);
+        throw DbError(cause, dbmessages::runMessage(cause, QFileInfo(databasePath).fileName(), 5000),
+                      error.text().trimmed());
+    }
 }
 
 QStringList splitSqlScript(const QString &script)

@@ -113,10 +113,6 @@ public:
 
     int userVersion();
 
-    // A consistent, compact copy of the whole database into a new file
-    // (which must not exist yet), taken while the program runs.
-    void writeCopy(const QString &targetPath);
-
     // How long a statement waits for a lock held by another program before
     // it gives up with a Locked error.
     void setLockPatience(int milliseconds) { m_lockPatienceMs = milliseconds; }
@@ -188,6 +184,13 @@ private:
 // made beside it): empty when sound, else the first problems (or the reason
 // it cannot be read at all).
 QString quickCheckFile(const QString &path);
+
+// A consistent, compact copy of the database file at `databasePath` into a
+// new file `targetPath` (which must not exist yet), taken on a connection of
+// its own that only reads: it sees every committed change and never waits
+// for, nor holds up, the program's own connection. Safe to call from any
+// thread. Throws DbError.
+void copyDatabaseFile(const QString &databasePath, const QString &targetPath);
 
 // Splits a script into statements on ";" outside quotes and comments.
 QStringList splitSqlScript(const QString &script);

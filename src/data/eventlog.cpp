@@ -25,6 +25,7 @@ void FileLog::rotate()
 
 void FileLog::write(const QString &topic, const QString &text)
 {
+    const QMutexLocker lock(&m_mutex);
     QString line = m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ') + topic
         + QStringLiteral(": ") + text;
     // One event, one line, whatever the engine's text holds.

@@ -4,6 +4,7 @@
 // data: no names, card numbers, amounts or bound values, only bill numbers,
 // file names, SQL text (which carries no values) and the engine's messages.
 
+#include <QMutex>
 #include <QString>
 
 class Clock;
@@ -19,6 +20,7 @@ public:
 // The log file, rotated by size: when a line would take it past `maxBytes`
 // it becomes <name>.1 (the older ones move up to <name>.<keep>, the oldest is
 // dropped) and a new file is started. The folder is made when missing.
+// Lines may come from any thread (the backups write from theirs).
 class FileLog final : public EventLog {
 public:
     FileLog(QString path, const Clock &clock, qint64 maxBytes = 1024 * 1024, int keep = 5);
@@ -28,6 +30,7 @@ public:
 private:
     void rotate();
 
+    QMutex m_mutex;  // one line at a time, whichever thread writes it
     QString m_path;
     const Clock &m_clock;
     qint64 m_maxBytes;

@@ -91,11 +91,8 @@ int main(int argc, char *argv[])
     if (backupSettings.off) {
         log.write(QStringLiteral("备份"), QStringLiteral("自动备份已关闭（main.ini [backup] off=1）"));
     } else {
-        startupBackup(*db, backupStore, prompter, clock);
-        backupTimer = std::make_unique<BackupTimer>(*db, backupStore, clock, backupSettings.intervalHours);
+        backupTimer = std::make_unique<BackupTimer>(db->filePath(), backupStore, clock, backupSettings.intervalHours);
     }
-    if (quitBeforeWindow)
-        return stoppedBeforeWindow(0);
 
     Shell shell(*db, clock, prompter, options, folder);
     prompter.setTitle(shell.appTitle());
@@ -110,6 +107,9 @@ int main(int argc, char *argv[])
     });
     window.show();
     log.write(QStringLiteral("启动"), QStringLiteral("主窗口已显示"));
+    // The copy of a big shop takes seconds: it runs beside the till.
+    if (backupTimer)
+        startupBackup(*backupTimer, prompter);
     const int code = app.exec();
     log.write(QStringLiteral("关闭"), QStringLiteral("程序关闭"));
     return code;

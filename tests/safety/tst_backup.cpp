@@ -9,6 +9,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -28,6 +29,7 @@ private slots:
     void damagedBackupIsNotRestored();
     void copiesTakenWhileSalesCommitAreConsistent();
     void timer();
+    void closingWaitsForTheCopy();
 };
 
 void BackupTest::settingsFromIni_data()
@@ -155,7 +157,7 @@ void BackupTest::copyIsCheckedAndRotated()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     const QDateTime start(QDate(2026, 12, 13), QTime(8, 0));
-    const QString first = store.make(shop.db(), start);
+    const QString first = store.make(shop.db().filePath(), start);
     QCOMPARE(first, folder + "/saldate-20261213-080000.db");
     QCOMPARE(quickCheckFile(first), QString());
     {
@@ -164,7 +166,7 @@ void BackupTest::copyIsCheckedAndRotated()
     }
     QVERIFY(log.has(QStringLiteral("已备份到 ") + first));
     for (int i = 1; i < 16; ++i)
-        QVERIFY(!store.make(shop.db(), start.addSecs(i * 60)).isEmpty());
+        QVERIFY(!store.make(shop.db().filePath(), start.addSecs(i * 60)).isEmpty());
     // The first of the month and the 14 newest; the rest of the folder untouched.
     QCOMPARE(store.list().size(), 15);
     QVERIFY(store.list().contains(first));
@@ -183,7 +185,7 @@ void BackupTest::failedCopyLeavesNothing()
     const QString folder = shop.folder() + "backup";
     QVERIFY(QDir().mkpath(folder + "/saldate-20261213-103000.db.part/x"));
     BackupStore store(folder, log);
-    QCOMPARE(store.make(shop.db(), QDateTime(QDate(2026, 12, 13), QTime(10, 30))), QString());
+    QCOMPARE(store.make(shop.db().filePath(), QDateTime(QDate(2026, 12, 13), QTime(10, 30))), QString());
     QVERIFY(!store.lastError().isEmpty());
     QVERIFY(store.list().isEmpty());
     QVERIFY(log.has(QStringLiteral("失败")));
@@ -200,7 +202,7 @@ void BackupTest::backupIsRestorable()
     {
         Database db(file);
         db.execute("insert into checkout_info(ck_no,ck_total,is_ok) values('20261213090000',88,1)");
-        backup = store.make(db, QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        backup = store.make(db.filePath(), QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
         db.execute("insert into checkout_info(ck_no,ck_total,is_ok) values('20261213100000',99,1)");
     }
     // A log file left behind by a crash must not be replayed into the copy.
@@ -263,7 +265,7 @@ void BackupTest::copiesTakenWhileSalesCommitAreConsistent()
         const int atStart = settled;
         QDateTime when(QDate(2026, 12, 13), QTime(10, 0));
         for (int i = 0; i < 200 && (settled < atStart + 20 || billsInCopies.size() < 5); ++i) {
-            const QString copy = store.make(db, when = when.addSecs(1));
+            const QString copy = store.make(db.filePath(), when = when.addSecs(1));
             QVERIFY2(!copy.isEmpty(), qPrintable(store.lastError()));
             QCOMPARE(quickCheckFile(copy), QString());
             Database taken(copy);
@@ -284,18 +286,45 @@ void BackupTest::timer()
     MemoryLog log;
     FixedClock clock;
     BackupStore store(shop.folder() + "backup", log);
-    BackupTimer every4(shop.db(), store, clock, 4);
+    BackupTimer every4(shop.db().filePath(), store, clock, 4);
     QVERIFY(every4.isActive());
     QCOMPARE(every4.intervalMs(), 4 * 3600 * 1000);
-    BackupTimer atStartOnly(shop.db(), store, clock, 0);
+    BackupTimer atStartOnly(shop.db().filePath(), store, clock, 0);
     QVERIFY(!atStartOnly.isActive());
+
+    // The copy is made on its own thread while the program's connection
+    // sells: a sale left open in a transaction neither waits for it nor
+    // gets into it.
+    QSignalSpy ended(&every4, &BackupTimer::finished);
+    Transaction tx(shop.db());
+    shop.db().execute("insert into checkout_info(ck_no,ck_total,is_ok) values('20261213103000',88,1)");
+    QVERIFY(every4.backupInBackground());
+    QVERIFY(!every4.backupInBackground()); // one at a time
+    QVERIFY(ended.wait(10000));
+    tx.commit();
+    const QString copy = shop.folder() + "backup/saldate-20261213-103000.db";
+    QCOMPARE(ended.at(0).at(0).toString(), copy);
+    QCOMPARE(ended.at(0).at(1).toString(), QString());
+    QVERIFY(!every4.isRunning());
+    Database taken(copy);
+    QCOMPARE(taken.scalar("select count(*) from checkout_info").toInt(), 0);
+}
+
+void BackupTest::closingWaitsForTheCopy()
+{
+    TestShop shop;
+    MemoryLog log;
+    FixedClock clock;
+    const QString folder = shop.folder() + "backup";
+    BackupStore store(folder, log);
     {
-        // Never inside an open transaction.
-        Transaction tx(shop.db());
-        QCOMPARE(every4.backupNow(), QString());
+        BackupTimer backups(shop.db().filePath(), store, clock, 0);
+        QVERIFY(backups.backupInBackground());
     }
-    QVERIFY(store.list().isEmpty());
-    QCOMPARE(every4.backupNow(), shop.folder() + "backup/saldate-20261213-103000.db");
+    // Gone at once after asking: the copy was still finished, whole.
+    QCOMPARE(store.list(), QStringList{folder + "/saldate-20261213-103000.db"});
+    QCOMPARE(quickCheckFile(store.list().first()), QString());
+    QVERIFY(QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

@@ -464,19 +464,24 @@ void DbSafetyTest::copyIsConsistent()
     shop.addGoods("衬衫", "CS", 0, "A1", "白", "L", 99, "6900001");
     QTemporaryDir dir;
     const QString copy = dir.filePath("copy.db");
-    db.writeCopy(copy);
+    copyDatabaseFile(db.filePath(), copy);
     QCOMPARE(quickCheckFile(copy), QString());
     {
         Database again(copy);
         QCOMPARE(again.scalar("select g_name from goods_info").toString(), QStringLiteral("衬衫"));
     }
-    // Never over an existing file, and never inside a transaction.
+    // Never over an existing file.
     const QByteArray before = fileBytes(copy);
-    QVERIFY_THROWS_EXCEPTION(DbError, db.writeCopy(copy));
+    QVERIFY_THROWS_EXCEPTION(DbError, copyDatabaseFile(db.filePath(), copy));
     QVERIFY(fileBytes(copy) == before);
+    // While the program's connection writes, the copy takes what is
+    // committed, without waiting.
     Transaction tx(db);
-    QVERIFY_THROWS_EXCEPTION(DbError, db.writeCopy(dir.filePath("other.db")));
-    QVERIFY(!QFile::exists(dir.filePath("other.db")));
+    shop.addGoods("长裤", "CK", 0, "B1", "黑", "M", 129, "6900002");
+    const QString during = dir.filePath("during.db");
+    copyDatabaseFile(db.filePath(), during);
+    Database taken(during);
+    QCOMPARE(taken.scalar("select count(*) from goods_info where c_id is not null").toInt(), 1);
 }
 
 void DbSafetyTest::logRotatesAndKeepsOneLinePerEvent()

@@ -43,7 +43,8 @@ private slots:
 void ShutdownTest::signalClosesAsTheExitButton_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::addColumn<bool>("boxAtStart"); // the start backup fails and says so in a box
+    // The start backup fails and says so in a box over the window.
+    QTest::addColumn<bool>("boxAtStart");
     for (const auto &[name, number] : {std::pair{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}}) {
         QTest::addRow("%s while running", name) << int(number) << false;
         QTest::addRow("%s on a box at start", name) << int(number) << true;
@@ -86,14 +87,14 @@ void ShutdownTest::signalClosesAsTheExitButton()
     QVERIFY2(log.contains(QStringLiteral("收到 %1").arg(signalNumber == SIGTERM ? "SIGTERM"
                                                        : signalNumber == SIGINT ? "SIGINT" : "SIGHUP")),
              qPrintable(log));
-    QVERIFY2(log.contains(boxAtStart ? QStringLiteral("程序没有启动") : QStringLiteral("程序关闭")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("程序关闭")), qPrintable(log));
     // The database was closed cleanly: its log file is gone.
     QVERIFY(!QFile::exists(folder + "saldate.db-wal"));
     Database db(folder + "saldate.db");
     QCOMPARE(db.scalar("select count(*) from checkout_info").toInt(), 1);
     QCOMPARE(db.scalar("select count(*) from saled_info where is_ok=1").toInt(), 1);
-    // As the exit button does: the open bill is cleared once the window ran.
-    QCOMPARE(db.scalar("select count(*) from saled_info where is_ok=0").toInt(), boxAtStart ? 1 : 0);
+    // As the exit button does: the open bill is cleared.
+    QCOMPARE(db.scalar("select count(*) from saled_info where is_ok=0").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(ShutdownTest)

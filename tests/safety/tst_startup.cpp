@@ -10,6 +10,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -137,11 +138,11 @@ void StartupTest::damagedFileRestoredFromNewestSoundBackup()
     {
         Database db(file);
         addBill(db, "20261210090000");
-        QVERIFY(!store.make(db, QDateTime(QDate(2026, 12, 10), QTime(9, 0))).isEmpty());
+        QVERIFY(!store.make(db.filePath(), QDateTime(QDate(2026, 12, 10), QTime(9, 0))).isEmpty());
         addBill(db, "20261211090000");
-        sound = store.make(db, QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
+        sound = store.make(db.filePath(), QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
         addBill(db, "20261212090000");
-        const QString newest = store.make(db, QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        const QString newest = store.make(db.filePath(), QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
         damageFile(newest, Damage::CutShort);
     }
     damageFile(file, Damage::TablePage);
@@ -178,7 +179,7 @@ void StartupTest::damagedFileLeftWhenRestoreDeclined()
     makeShopFile(file);
     {
         Database db(file);
-        QVERIFY(!BackupStore(backups.folder, log).make(db, QDateTime(QDate(2026, 12, 10), QTime(9, 0))).isEmpty());
+        QVERIFY(!BackupStore(backups.folder, log).make(db.filePath(), QDateTime(QDate(2026, 12, 10), QTime(9, 0))).isEmpty());
     }
     damageFile(file, Damage::SchemaPage);
     const QByteArray damaged = fileBytes(file);
@@ -204,13 +205,24 @@ void StartupTest::failedStartBackupIsSaidOnce()
     QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
     BackupStore broken(shop.folder() + "backup", log);
-    startupBackup(shop.db(), broken, prompter, clock);
-    QCOMPARE(prompter.texts("message").size(), 1);
-    QVERIFY(prompter.texts("message").first().contains(shop.folder() + "backup"));
+    {
+        BackupTimer backups(shop.db().filePath(), broken, clock, 4);
+        startupBackup(backups, prompter);
+        QTRY_COMPARE(prompter.texts("message").size(), 1);
+        QVERIFY(prompter.texts("message").first().contains(shop.folder() + "backup"));
+        // A later failure goes to the log only.
+        QSignalSpy ended(&backups, &BackupTimer::finished);
+        QVERIFY(backups.backupInBackground());
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(prompter.texts("message").size(), 1);
+    }
 
     prompter.clear();
     BackupStore working(shop.folder() + "copies", log);
-    startupBackup(shop.db(), working, prompter, clock);
+    BackupTimer backups(shop.db().filePath(), working, clock, 4);
+    QSignalSpy ended(&backups, &BackupTimer::finished);
+    startupBackup(backups, prompter);
+    QVERIFY(ended.wait(10000));
     QVERIFY(prompter.shown.empty());
     QCOMPARE(working.list(), QStringList{shop.folder() + "copies/saldate-20261213-103000.db"});
 }
