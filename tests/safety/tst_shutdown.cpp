@@ -38,6 +38,7 @@ class ShutdownTest : public QObject {
 private slots:
     void signalClosesAsTheExitButton_data();
     void signalClosesAsTheExitButton();
+    void signalOnABoxBeforeTheWindow();
 };
 
 void ShutdownTest::signalClosesAsTheExitButton_data()
@@ -95,6 +96,38 @@ void ShutdownTest::signalClosesAsTheExitButton()
     QCOMPARE(db.scalar("select count(*) from saled_info where is_ok=1").toInt(), 1);
     // As the exit button does: the open bill is cleared.
     QCOMPARE(db.scalar("select count(*) from saled_info where is_ok=0").toInt(), 0);
+}
+
+void ShutdownTest::signalOnABoxBeforeTheWindow()
+{
+    // A file that is not the shop's database is refused in a box before the
+    // window exists; a signal then ends the program there, the file as it was.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    makeProgramFolder(folder);
+    const QByteArray foreign(4096, 'x');
+    {
+        QFile file(folder + "saldate.db");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(foreign);
+    }
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(folder + "shoppos", {});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("数据库不能使用")), 30000);
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString log = logText(folder);
+    QVERIFY2(log.contains(QStringLiteral("程序没有启动")), qPrintable(log));
+    QFile file(folder + "saldate.db");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == foreign);
 }
 
 QTEST_GUILESS_MAIN(ShutdownTest)
