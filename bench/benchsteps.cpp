@@ -81,7 +81,7 @@ const char *kGoodsOrder = " order by g_name,g_type,g_color,g_style";
 int programLookup(Database &db, RecordSet &goods, bool picker, const QString &text)
 {
     const goodssearch::Query query = picker ? sales_sql::pickerSearch(db, text) : sales_sql::codeSearch(db, text);
-    goods.setQuery(query.sql, query.params);
+    goods.setQuery(query);
     goods.open();
     return goods.count();
 }
@@ -257,7 +257,7 @@ int run(const QStringList &arguments)
                     [&db, statement, pageSize, totalField] {
                         RecordSet set(*db);
                         set.setPageSize(pageSize);
-                        set.setQuery(statement.sql, statement.params);
+                        set.setQuery(statement);
                         set.open();
                         if (set.canFetchMore() && !totalField.isEmpty())
                             set.totals({{totalField, RecordSet::Total::Sum}});
@@ -341,7 +341,7 @@ int run(const QStringList &arguments)
     steps.push_back({QStringLiteral("stock_matrix"), {},
                      [&] {
                          RecordSet set(*db);
-                         set.setQuery(matrix.sql, matrix.params);
+                         set.setQuery(matrix);
                          set.open();
                          return set.count();
                      },

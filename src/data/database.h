@@ -61,6 +61,13 @@ private:
 
 using Params = QVariantList;
 
+// A statement with its bound values, ready for a RecordSet or a Database
+// call: what the rooms' SQL builders hand out.
+struct SqlStatement {
+    QString sql;
+    Params params;
+};
+
 // What a Database is opened with besides its file.
 struct DatabaseSetup {
     EventLog *log = nullptr;                      // where engine messages go; none when null

@@ -33,10 +33,7 @@ enum class Order {
     ByBrand,  // brand, then as ByName
 };
 
-struct Query {
-    QString sql;
-    Params params;
-};
+using Query = SqlStatement;
 
 // The LIKE condition of a scope over goods_info's columns, with its bound
 // values: for filtering other lists joined with goods_info by the same rule.

@@ -27,6 +27,7 @@ public:
     explicit RecordSet(Database &db, QObject *parent = nullptr);
 
     void setQuery(const QString &sql, const Params &params = {});
+    void setQuery(const SqlStatement &statement) { setQuery(statement.sql, statement.params); }
     QString sql() const { return m_sql; }
 
     // Rows per page; 0 (the default) reads every row on opening. A paged

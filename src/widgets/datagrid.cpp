@@ -8,6 +8,7 @@
 #include "recordset.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -317,6 +318,19 @@ void DataGrid::showFind()
 void DataGrid::setPrompter(Prompter *prompter)
 {
     d->prompter = prompter;
+}
+
+void layOutSearchAboveGrid(QWidget *box, QWidget *label, QWidget *edit, const QList<QWidget *> &buttons,
+                           DataGrid *grid)
+{
+    auto *search = new QHBoxLayout;
+    search->addWidget(label);
+    search->addWidget(edit, 1);
+    for (QWidget *button : buttons)
+        search->addWidget(button);
+    auto *column = new QVBoxLayout(box);
+    column->addLayout(search);
+    column->addWidget(grid, 1);
 }
 
 QTableView *DataGrid::view() const

@@ -45,6 +45,14 @@ struct CellLook {
 // Asked for each cell shown, with the record set row and the grid column.
 using CellLookHook = std::function<void(int row, int column, CellLook &look)>;
 
+class DataGrid;
+
+// Fills `box` with a picker's layout: a search row (its label, the edit
+// taking the spare width, the buttons) above `grid`, which takes the spare
+// height.
+void layOutSearchAboveGrid(QWidget *box, QWidget *label, QWidget *edit, const QList<QWidget *> &buttons,
+                           DataGrid *grid);
+
 class DataGrid : public QWidget {
     Q_OBJECT
 public:

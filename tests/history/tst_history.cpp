@@ -38,7 +38,7 @@ QStringList listBills(HistoryShop &s, const history_sql::BillFilter &filter)
 {
     RecordSet set(s.db());
     const history_sql::Statement bills = history_sql::bills(filter);
-    set.setQuery(bills.sql, bills.params);
+    set.setQuery(bills);
     set.open();
     return billNumbers(set);
 }

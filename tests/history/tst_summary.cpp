@@ -60,7 +60,7 @@ void fillYear(HistoryShop &s)
 Pairs pairs(Database &db, const summary_sql::Statement &statement)
 {
     RecordSet set(db);
-    set.setQuery(statement.sql, statement.params);
+    set.setQuery(statement);
     set.open();
     Pairs out;
     for (int row = 0; row < set.count(); ++row)
@@ -172,7 +172,7 @@ void SummaryTest::detail()
     fillYear(s);
     RecordSet set(s.db());
     const summary_sql::Statement detail = summary_sql::detail(from, to, QStringLiteral("男士衬衫"), brand);
-    set.setQuery(detail.sql, detail.params);
+    set.setQuery(detail);
     set.open();
     QCOMPARE(set.count(), rows.size());
     for (int row = 0; row < rows.size(); ++row) {
@@ -197,7 +197,7 @@ void SummaryTest::quotesInNameAndBrand()
     QCOMPARE(pairs(s.db(), summary_sql::goodsList(day, day)), (Pairs{{QStringLiteral("儿童'T恤"), QStringLiteral("O'Neil")}}));
     RecordSet set(s.db());
     const summary_sql::Statement detail = summary_sql::detail(day, day, QStringLiteral("儿童'T恤"), QStringLiteral("O'Neil"));
-    set.setQuery(detail.sql, detail.params);
+    set.setQuery(detail);
     set.open();
     QCOMPARE(set.count(), 1);
     QCOMPARE(set.value(QStringLiteral("st")).toDouble(), 100.0);

@@ -28,7 +28,7 @@ int stockRows(InventoryShop &s, qint64 goodsId)
 QStringList column(Database &db, const inventory_sql::Query &query, const QString &field)
 {
     RecordSet set(db);
-    set.setQuery(query.sql, query.params);
+    set.setQuery(query);
     set.open();
     QStringList values;
     for (int row = 0; row < set.count(); ++row)
@@ -273,7 +273,7 @@ void TestStockIn::goodsByCode()
     InventoryShop s;
     RecordSet set(s.db());
     const inventory_sql::Query query = inventory_sql::goodsByCode(s.db(), code);
-    set.setQuery(query.sql, query.params);
+    set.setQuery(query);
     set.open();
     QStringList shown;
     for (int row = 0; row < set.count(); ++row)

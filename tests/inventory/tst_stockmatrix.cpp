@@ -17,7 +17,7 @@ QList<QStringList> table(Database &db, const QString &goodsName)
     const QStringList sizes = stock_matrix::sizesOf(db, goodsName);
     const inventory_sql::Query query = stock_matrix::tableQuery(goodsName, sizes);
     RecordSet set(db);
-    set.setQuery(query.sql, query.params);
+    set.setQuery(query);
     set.open();
     QList<QStringList> rows{set.fields()};
     for (int row = 0; row < set.count(); ++row) {

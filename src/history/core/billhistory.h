@@ -10,11 +10,7 @@
 
 namespace history_sql {
 
-// A statement with its bound values, ready for a RecordSet.
-struct Statement {
-    QString sql;
-    Params params;
-};
+using Statement = SqlStatement;
 
 struct BillFilter {
     QDate from;           // first day, inclusive

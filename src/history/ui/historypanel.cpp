@@ -315,7 +315,7 @@ void HistoryPanel::hp1Click()
         const history_sql::Statement bills =
             history_sql::bills({dp1->date(), dp2->date(), et1->text(), et2->text()});
         ADOQuery7->close();
-        ADOQuery7->setQuery(bills.sql, bills.params);
+        ADOQuery7->setQuery(bills);
         ADOQuery7->open();
     });
 }
@@ -352,7 +352,7 @@ void HistoryPanel::DataSource7DataChange()
     run([this] {
         const history_sql::Statement lines = history_sql::billLines(currentBillNumber());
         ADOQuery2->close();
-        ADOQuery2->setQuery(lines.sql, lines.params);
+        ADOQuery2->setQuery(lines);
         ADOQuery2->open();
     });
 }

@@ -159,7 +159,7 @@ void SummaryPanel::hp3Click()
     runHandler(m_shell.prompter, [this] {
         const summary_sql::Statement goods = summary_sql::goodsList(dp3->date(), dp4->date());
         ADOQuery4->close();
-        ADOQuery4->setQuery(goods.sql, goods.params);
+        ADOQuery4->setQuery(goods);
         ADOQuery4->open();
     });
 }
@@ -177,7 +177,7 @@ void SummaryPanel::DataSource4DataChange()
         const summary_sql::Statement detail =
             summary_sql::detail(dp3->date(), dp4->date(), name, ADOQuery4->value(QStringLiteral("c_name")));
         ADOQuery5->close();
-        ADOQuery5->setQuery(detail.sql, detail.params);
+        ADOQuery5->setQuery(detail);
         ADOQuery5->open();
     });
 }

@@ -25,9 +25,7 @@ const QString kRecordsWithGoods = QStringLiteral(
 
 Query goodsByCode(Database &db, const QString &code)
 {
-    const goodssearch::Query query =
-        goodssearch::contains(db, goodssearch::Scope::Codes, code, goodssearch::Order::ByBrand);
-    return {query.sql, query.params};
+    return goodssearch::contains(db, goodssearch::Scope::Codes, code, goodssearch::Order::ByBrand);
 }
 
 Query pending(const QString &name, const QString &code)

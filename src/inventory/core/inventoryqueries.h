@@ -10,10 +10,7 @@
 
 namespace inventory_sql {
 
-struct Query {
-    QString sql;
-    Params params;
-};
+using Query = SqlStatement;
 
 // Goods variants with their brand whose short code, barcode, or article
 // number joined with size holds `code` (its "%" and "_" match themselves),

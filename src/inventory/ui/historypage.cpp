@@ -72,7 +72,7 @@ void InventoryWindow::hp1Click()
 {
     run([this] {
         const inventory_sql::Query query = inventory_sql::history(dp1->date(), dp2->date(), f1->text().trimmed());
-        ADOQuery5->setQuery(query.sql, query.params);
+        ADOQuery5->setQuery(query);
         ADOQuery5->open();
     });
 }

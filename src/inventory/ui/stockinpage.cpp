@@ -130,16 +130,7 @@ QWidget *InventoryWindow::buildStockInPage()
     DBGridEh2 = named(new DataGrid(gb7), "DBGridEh2");
     DBGridEh2->setColumns(goodsColumns());
     DBGridEh2->setRecordSet(ADOQuery2);
-    {
-        auto *search = new QHBoxLayout;
-        search->addWidget(Label14);
-        search->addWidget(e8, 1);
-        search->addWidget(pp1);
-        search->addWidget(pp2);
-        auto *box = new QVBoxLayout(gb7);
-        box->addLayout(search);
-        box->addWidget(DBGridEh2, 1);
-    }
+    layOutSearchAboveGrid(gb7, Label14, e8, {pp1, pp2}, DBGridEh2);
     pendingStack->addWidget(DBGridEh4);
     pendingStack->addWidget(gb7);
 
@@ -285,7 +276,7 @@ void openGoods(Database &db, RecordSet *goods, const QString &code)
 {
     const inventory_sql::Query query = inventory_sql::goodsByCode(db, code);
     goods->close();
-    goods->setQuery(query.sql, query.params);
+    goods->setQuery(query);
     goods->open();
 }
 
@@ -373,7 +364,7 @@ void InventoryWindow::fcb1Change()
     m_pendingFiltered = !name.isEmpty() || !code.isEmpty();
     run([this, name, code] {
         const inventory_sql::Query query = inventory_sql::pending(name, code);
-        ADOQuery1->setQuery(query.sql, query.params);
+        ADOQuery1->setQuery(query);
         ADOQuery1->open();
     });
 }

@@ -117,7 +117,7 @@ void InventoryWindow::fcb2Change()
         m_stockTitles = stock_matrix::columnTitles(sizes);
         Label19->setStyleSheet(QStringLiteral("color:blue;"));
         Label19->setText(QStringLiteral("当前[ ") + entry + QStringLiteral(" ]的库存明细一览表"));
-        ADOQuery4->setQuery(query.sql, query.params);
+        ADOQuery4->setQuery(query);
         ADOQuery4->open();
     });
 }

@@ -268,16 +268,7 @@ void SalesPanel::buildControls()
     DBGridEh2->setRowHeight(30);
     DBGridEh2->setTitleHeight(35);
     DBGridEh2->setRecordSet(ADOQuery3);
-    {
-        auto *search = new QHBoxLayout;
-        search->addWidget(Label14);
-        search->addWidget(e8, 1);
-        search->addWidget(pp1);
-        search->addWidget(pp2);
-        auto *box = new QVBoxLayout(gb7);
-        box->addLayout(search);
-        box->addWidget(DBGridEh2, 1);
-    }
+    layOutSearchAboveGrid(gb7, Label14, e8, {pp1, pp2}, DBGridEh2);
     gb7->hide();
 
     for (QPushButton *b : {sp1, sp2, sp3, sp4, sp5})
