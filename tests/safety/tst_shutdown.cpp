@@ -31,6 +31,17 @@ void makeProgramFolder(const QString &folder)
         QVERIFY(QFile::copy(app + "rtf/" + name, folder + "rtf/" + name));
 }
 
+// Starts the program of `folder`, offscreen.
+void startProgram(QProcess &program, const QString &folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(folder + "shoppos", {});
+    QVERIFY(program.waitForStarted());
+}
+
 } // namespace
 
 class ShutdownTest : public QObject {
@@ -71,12 +82,7 @@ void ShutdownTest::signalClosesAsTheExitButton()
     }
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(folder + "shoppos", {});
-    QVERIFY(program.waitForStarted());
+    startProgram(program, folder);
     const QString ready = boxAtStart ? QStringLiteral("备份: 失败") : QStringLiteral("主窗口已显示");
     QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(ready), 30000);
     QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
@@ -112,12 +118,7 @@ void ShutdownTest::signalOnABoxBeforeTheWindow()
         file.write(foreign);
     }
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(folder + "shoppos", {});
-    QVERIFY(program.waitForStarted());
+    startProgram(program, folder);
     QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("数据库不能使用")), 30000);
     QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
     QVERIFY(program.waitForFinished(30000));

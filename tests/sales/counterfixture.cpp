@@ -1,5 +1,7 @@
 #include "counterfixture.h"
 
+#include "keyboard.h"
+
 #include <QApplication>
 #include <QtTest>
 
@@ -27,20 +29,12 @@ void Counter::start()
 
 void Counter::type(const QString &text)
 {
-    // Chinese characters go in as key events carrying just their text, as an
-    // input method delivers them.
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
-    }
+    typeText(text);
 }
 
 void Counter::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    pressKey(key, modifiers);
 }
 
 QWidget *Counter::focused() const

@@ -14,17 +14,6 @@ void showActive(QWidget *page)
         qWarning("the page did not become active");
 }
 
-void typeText(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
-    }
-}
-
 OptionsFixture::OptionsFixture(const QByteArray &ini)
 {
     if (!ini.isEmpty())

@@ -3,6 +3,7 @@
 // settings tests: a new program folder and database, a fixed clock, a
 // scripted prompter and the run's shell over them.
 
+#include "keyboard.h"
 #include "shell.h"
 #include "testsupport.h"
 
@@ -14,9 +15,6 @@ class QWidget;
 // Shows a page as a window of its own and makes it active, so that focus
 // moves and focus-out checks happen as on screen.
 void showActive(QWidget *page);
-// Types into the focused widget; Chinese characters arrive as key events
-// carrying just their text, as an input method delivers them.
-void typeText(const QString &text);
 
 struct OptionsFixture {
     // Options as read from the folder's main.ini (none: the defaults).

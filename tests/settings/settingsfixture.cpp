@@ -1,6 +1,7 @@
 #include "settingsfixture.h"
 
 #include "funlib.h"
+#include "keyboard.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -37,18 +38,12 @@ void SettingsRoom::pickPage(int index)
 
 void SettingsRoom::type(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
-    }
+    typeText(text);
 }
 
 void SettingsRoom::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    pressKey(key, modifiers);
 }
 
 QWidget *SettingsRoom::focused()
