@@ -324,14 +324,11 @@ qint64 Database::insert(const QString &sql, const Params &params)
 
 QVariant Database::scalar(const QString &sql, const Params &params)
 {
-    std::unique_ptr<QSqlQuery> spare;
-    QSqlQuery &query = statement(sql, params, spare);
     QVariant value;
-    if (query.next())
-        value = query.value(0);
-    else if (query.lastError().isValid())
-        fail(query.lastError(), sql);
-    query.finish();
+    read(sql, params, [&value](QSqlQuery &query) {
+        if (query.next())
+            value = query.value(0);
+    });
     return value;
 }
 
@@ -353,27 +350,21 @@ void Database::read(const QString &sql, const Params &params, const std::functio
 
 QList<QSqlRecord> Database::rows(const QString &sql, const Params &params)
 {
-    std::unique_ptr<QSqlQuery> spare;
-    QSqlQuery &query = statement(sql, params, spare);
     QList<QSqlRecord> result;
-    while (query.next())
-        result.append(query.record());
-    if (query.lastError().isValid())
-        fail(query.lastError(), sql);
-    query.finish();
+    read(sql, params, [&result](QSqlQuery &query) {
+        while (query.next())
+            result.append(query.record());
+    });
     return result;
 }
 
 QSqlRecord Database::firstRow(const QString &sql, const Params &params)
 {
-    std::unique_ptr<QSqlQuery> spare;
-    QSqlQuery &query = statement(sql, params, spare);
     QSqlRecord record;
-    if (query.next())
-        record = query.record();
-    else if (query.lastError().isValid())
-        fail(query.lastError(), sql);
-    query.finish();
+    read(sql, params, [&record](QSqlQuery &query) {
+        if (query.next())
+            record = query.record();
+    });
     return record;
 }
 
