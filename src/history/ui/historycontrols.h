@@ -1,6 +1,8 @@
 #pragma once
-// Controls the history and summary panels share: date pickers, the look of
-// their grids, and giving a control its name.
+// Controls the history and summary panels share: date pickers and the look of
+// their grids.
+
+#include "objectname.h"
 
 #include <QString>
 
@@ -10,12 +12,7 @@ class QWidget;
 
 namespace history_ui {
 
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ::named;
 
 // A date picker showing the date only in the system's short date format,
 // with a drop-down calendar and a 20-pixel font.

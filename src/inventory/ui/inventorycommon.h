@@ -2,6 +2,7 @@
 // Texts and small pieces shared by the pages of the inventory window.
 
 #include "datagrid.h"
+#include "objectname.h"
 
 #include <QList>
 #include <QString>
@@ -20,13 +21,7 @@ inline const QString kNoStockGoods = QStringLiteral("库存中没有入库商品
 // Columns of the pending and the history grid; the history adds the memo.
 QList<GridColumn> movementColumns(bool withMemo);
 
-// Sets the object name, so that tests and accessibility find the control.
-template <typename T>
-T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
+using ::named;
 
 // A larger font for titles and the code input.
 void enlargeFont(QWidget *widget, int pixels);

@@ -2,17 +2,11 @@
 // Small pieces both counter panels use.
 
 #include "funlib.h"
+#include "objectname.h"
 
 #include <QString>
 #include <optional>
 
-// Gives a control the name the cashier's screens are known by, as its objectName.
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The number a control's text holds, when it converts; nothing otherwise.
 inline std::optional<double> numberIn(const QString &text)

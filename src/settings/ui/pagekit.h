@@ -3,6 +3,7 @@
 // controls, the key filter of number entries, named controls and the way a
 // refused entry is shown.
 
+#include "objectname.h"
 #include "shell.h"
 
 #include <QFont>
@@ -17,13 +18,7 @@ class QWidget;
 
 namespace pagekit {
 
-// Gives a control its name, for the member name, objectName and tests.
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ::named;
 
 // Connects a signal to a handler of a page; an error the handler raises is
 // shown in the standard error box and ends that handler only.
