@@ -295,10 +295,7 @@ int run(const QStringList &arguments)
                          SettleRequest request;
                          request.billNumber = openBill;
                          request.rate = 1;
-                         request.amountDue = 1980;
-                         request.cash = 2000;
-                         request.change = 20;
-                         request.salesperson = QStringLiteral("无");
+                         request.cash = 1000000;
                          request.stockModule = true;
                          request.negativeStock = true;
                          request.timestamp = QStringLiteral("2099-01-01 10:00:01");

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "money.h"
+
 #include "funlib.h"
 
 #include <QFile>
@@ -203,6 +205,9 @@ Options Options::load(const IniFile &ini)
     o.page_bottom = ini.readFloat(cfg, QStringLiteral("page_bottom"), o.page_bottom);
     o.report_type = ini.readFloat(cfg, QStringLiteral("report_type"), o.report_type);
     o.checkup_type = ini.readInteger(cfg, QStringLiteral("checkup_type"), o.checkup_type);
+    // A mode the program does not know reads as the default (two decimals),
+    // so no bill is worked out as 0 and the options page shows what applies.
+    o.checkup_type = static_cast<int>(money::roundingFromOption(o.checkup_type));
     o.title_width = ini.readInteger(cfg, QStringLiteral("title_width"), o.title_width);
     return o;
 }

@@ -54,11 +54,6 @@ QString Shell::appTitle() const
     return QStringLiteral("禾川") + options.type + QStringLiteral("商铺POS系统");
 }
 
-QString Shell::amountText(double value, const QString &previous) const
-{
-    return fun_lib::amount_text(value, options.checkup_type, previous);
-}
-
 QString Shell::newBillNumber() const
 {
     return clock.now().toString(QStringLiteral("yyyyMMddHHmmss"));

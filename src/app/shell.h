@@ -6,6 +6,7 @@
 
 #include "clock.h"
 #include "database.h"
+#include "money.h"
 #include "options.h"
 #include "prompter.h"
 
@@ -37,7 +38,10 @@ public:
     QString appTitle() const;
     QString iniPath() const { return programFolder + QStringLiteral("main.ini"); }
     // An amount as text by the rounding mode; `previous` stays for an unknown mode.
-    QString amountText(double value, const QString &previous) const;
+    // The amount rounding mode of the options.
+    money::Rounding rounding() const { return money::roundingFromOption(options.checkup_type); }
+    // An amount as the counter shows it in the current rounding mode.
+    QString amountText(money::Cents amount) const { return money::text(amount, rounding()); }
     // The current local time as a bill number, yyyyMMddhhmmss.
     QString newBillNumber() const;
     // The current local time as stored in date-time columns.

@@ -215,29 +215,6 @@ QString non_finite_text(double value)
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-// Rounds to whole units on the 15-digit decimal text: ties to even, or
-// toward zero. Working on the text rather than the binary value keeps an
-// amount such as 4.35 * 100 (binary 434.99999999999994) at 435, as shown.
-QString whole_text(double value, bool ties_to_even)
-{
-    if (!std::isfinite(value))
-        return non_finite_text(value);
-    const Decimal d = to_decimal15(value);
-    std::string whole = integer_digits(d);
-    if (ties_to_even && d.point >= 0 && static_cast<int>(d.digits.size()) > d.point) {
-        // Below 0.1 (point < 0) the fraction is under a half anyway.
-        const std::string frac = d.digits.substr(static_cast<size_t>(d.point));
-        const bool odd = !whole.empty() && (whole.back() - '0') % 2 == 1;
-        // Trailing zeros are gone, so "5" alone is an exact half.
-        const bool up = frac[0] > '5' || (frac[0] == '5' && (frac.size() > 1 || odd));
-        if (up && !increment_digits(whole))
-            whole.insert(whole.begin(), '1');
-    }
-    if (whole.empty())
-        return QStringLiteral("0");
-    return QString::fromLatin1((value < 0 ? "-" : "") + whole);
-}
-
 bool is_trimmed_away(QChar c)
 {
     return c.unicode() <= 0x20;
@@ -484,22 +461,6 @@ QString format_float(const QString &pattern, double value)
     const bool negative = number.startsWith(QLatin1Char('-'));
     return (negative ? QStringLiteral("-") : QString()) + pattern.left(first)
         + (negative ? number.mid(1) : number) + pattern.mid(last + 1);
-}
-
-QString amount_text(double value, int mode, const QString &previous)
-{
-    switch (mode) {
-    case 0:
-        return format_float(QStringLiteral("#0.0#"), value);
-    case 1:
-        return format_float(QStringLiteral("#0"), value);
-    case 2:
-        return whole_text(value, true);
-    case 3:
-        return whole_text(value, false);
-    default:
-        return previous;
-    }
 }
 
 QByteArray to_gbk(const QString &text)

@@ -57,12 +57,6 @@ QString float_text(double value);
 // Used patterns: "#0.0#", "#0", "#0.0###", "#.0###", "#,###.##", "#.##", "#.0#元".
 QString format_float(const QString &pattern, double value);
 
-// The amount rounding modes of the counter (option checkup_type):
-//   0 "#0.0#", 1 "#0", 2 whole number with ties to even, 3 truncated toward
-//   zero; any other mode gives `previous` back unchanged. Modes 2 and 3 also
-//   work on the 15-digit decimal text, so 4.35 * 100 truncates to 435.
-QString amount_text(double value, int mode, const QString &previous);
-
 // GBK/GB2312 byte conversion used by the INI reader and the pinyin routine.
 // to_gbk writes '?' for a character GBK cannot hold. from_gbk also reads
 // GB18030 four-byte forms and 0x80 as the euro sign (code page 936); a byte

@@ -270,13 +270,13 @@ void MainWindow::mp5Click()
     close();
 }
 
-void MainWindow::showCheckout(const QString &totalText)
+void MainWindow::showCheckout()
 {
     // The checkout covers the whole window, the navigation bar's place included.
     Panel1->hide();
     panels->setGeometry(rect());
     panels->setCurrentWidget(p6);
-    p6->open(totalText);
+    p6->open();
 }
 
 void MainWindow::leaveCheckout()

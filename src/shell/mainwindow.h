@@ -62,7 +62,7 @@ protected:
 private:
     void FormShow();
     void arrangeNavigation();
-    void showCheckout(const QString &totalText);
+    void showCheckout();
     void leaveCheckout();
     void afterSettle(const QString &billNumber);
     void showBanner();

@@ -69,8 +69,11 @@ void AppTest::readingRules_data()
                                            << true << 3 << 1.3 << QStringLiteral("旗舰");
     QTest::newRow("key in another section") << QByteArray("[system]\nadmin=1\n") << false << 0 << 1.3
                                             << QStringLiteral("简约");
-    QTest::newRow("unknown mode kept") << QByteArray("[config]\ncheckup_type=7\n") << false << 7 << 1.3
-                                       << QStringLiteral("简约");
+    // An unknown mode would make every bill 0: it reads as the default.
+    QTest::newRow("unknown mode reads as 0") << QByteArray("[config]\ncheckup_type=7\n") << false << 0 << 1.3
+                                             << QStringLiteral("简约");
+    QTest::newRow("negative mode reads as 0") << QByteArray("[config]\ncheckup_type=-1\n") << false << 0 << 1.3
+                                              << QStringLiteral("简约");
 }
 
 void AppTest::readingRules()
@@ -143,11 +146,11 @@ void AppTest::titleAndAmounts_data()
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("default") << QStringLiteral("简约") << 0 << 12.125 << QStringLiteral("禾川简约商铺POS系统") << "12.13";
-    QTest::newRow("other type") << QStringLiteral("旗舰") << 2 << 2.5 << QStringLiteral("禾川旗舰商铺POS系统") << "2";
-    QTest::newRow("mode 3") << QStringLiteral("") << 3 << 19.99 << QStringLiteral("禾川商铺POS系统") << "19";
-    QTest::newRow("mode 7 keeps the label") << QStringLiteral("简约") << 7 << 5.0
-                                            << QStringLiteral("禾川简约商铺POS系统") << "before";
+    QTest::newRow("default") << QStringLiteral("简约") << 0 << 12.13 << QStringLiteral("禾川简约商铺POS系统") << "12.13";
+    QTest::newRow("other type") << QStringLiteral("旗舰") << 2 << 2.5 << QStringLiteral("禾川旗舰商铺POS系统") << "3";
+    QTest::newRow("mode 3") << QStringLiteral("") << 3 << 19.01 << QStringLiteral("禾川商铺POS系统") << "20";
+    QTest::newRow("mode 7 reads as two decimals") << QStringLiteral("简约") << 7 << 5.0
+                                                  << QStringLiteral("禾川简约商铺POS系统") << "5.0";
 }
 
 void AppTest::titleAndAmounts()
@@ -165,7 +168,7 @@ void AppTest::titleAndAmounts()
     o.checkup_type = mode;
     Shell shell(shop.db(), clock, prompter, o, shop.folder());
     QCOMPARE(shell.appTitle(), title);
-    QCOMPARE(shell.amountText(amount, "before"), text);
+    QCOMPARE(shell.amountText(money::fromDouble(amount)), text);
     QCOMPARE(shell.newBillNumber(), QStringLiteral("20261213103000"));
 }
 

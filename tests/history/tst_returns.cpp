@@ -79,11 +79,14 @@ void ReturnsTest::refundAndRecords()
     const ReturnResult result = returns.returnLine(line, quantity, stockModule);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QCOMPARE(result.message, QStringLiteral("退货成功,自动更新库存数量..."));
-    QCOMPARE(result.refund, refund);
+    QCOMPARE(result.refund, money::fromDouble(refund));
 
     const QSqlRecord after = s.bill(bill);
-    QCOMPARE(after.value(0).toDouble(), before.value(0).toDouble() - refund);
-    QCOMPARE(after.value(1).toDouble(), before.value(1).toDouble() + refund);
+    // The bill's amounts move by the refund, to the cent.
+    const auto cents = [](const QVariant &v) { return money::fromDouble(v.toDouble()); };
+    QCOMPARE(cents(after.value(0)), cents(before.value(0)) - result.refund);
+    QCOMPARE(cents(after.value(1)), cents(before.value(1)) + result.refund);
+    QCOMPARE(after.value(0).toDouble(), money::toDouble(cents(after.value(0))));
     QCOMPARE(after.value(3).toInt(), 1);
 
     const QSqlRecord back = s.db().firstRow(
@@ -128,21 +131,28 @@ void ReturnsTest::lineRefusals_data()
 {
     QTest::addColumn<bool>("onReturnLine");
     QTest::addColumn<double>("billTotal");
+    QTest::addColumn<bool>("otherGoods"); // the bill holds more than the line
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a return line") << true << 300.0 << QStringLiteral("当前记录为退货记录,无法进行退货处理!");
-    QTest::newRow("bill below 1") << false << 0.99 << QStringLiteral("当前记录最后结帐金额小1,无法进行退货处理!");
-    QTest::newRow("bill of exactly 1") << false << 1.0 << QString();
+    QTest::newRow("a return line") << true << 300.0 << true << QStringLiteral("当前记录为退货记录,无法进行退货处理!");
+    QTest::newRow("bill below 1") << false << 0.99 << true << QStringLiteral("当前记录最后结帐金额小1,无法进行退货处理!");
+    // Below 1 the bill's last pieces may still go back: they finish the bill.
+    QTest::newRow("bill below 1, its last pieces") << false << 0.99 << false << QString();
+    QTest::newRow("bill of exactly 1") << false << 1.0 << true << QString();
 }
 
 void ReturnsTest::lineRefusals()
 {
     QFETCH(bool, onReturnLine);
     QFETCH(double, billTotal);
+    QFETCH(bool, otherGoods);
     QFETCH(QString, message);
 
     HistoryShop s;
-    const QString bill = s.settle(kSaleDay, {{s.shirt, 3, 100}});
+    QList<SoldGoods> goods = {{s.shirt, 3, 100}};
+    if (otherGoods)
+        goods.append({s.socks, 1, 12});
+    const QString bill = s.settle(kSaleDay, goods);
     s.db().execute(QStringLiteral("update checkout_info set ck_total=? where ck_no=?"), {billTotal, bill});
     qint64 line = s.lineOf(bill, s.shirt);
     if (onReturnLine)
@@ -308,7 +318,7 @@ void ReturnsTest::refundOfZeroGoesThrough()
     ReturnService returns(s.db(), s.clock);
     const ReturnResult result = returns.returnLine(s.lineOf(bill, s.jeans), 1, true);
     QVERIFY2(result.ok(), qPrintable(result.message));
-    QCOMPARE(result.refund, 0.0);
+    QCOMPARE(result.refund, money::Cents(0));
     QCOMPARE(s.bill(bill).value(0).toDouble(), 100.0);
     QCOMPARE(s.shop.stock(s.jeans).toDouble(), 5.0);
     QCOMPARE(s.db().scalar(QStringLiteral("select s_total from saled_info where s_amount<0")).toDouble(), 0.0);

@@ -39,8 +39,6 @@ private slots:
     void floatText();
     void formatFloat_data();
     void formatFloat();
-    void amountText_data();
-    void amountText();
     void numbersIgnoreLocale();
 
     void gbkRoundTrip_data();
@@ -353,60 +351,6 @@ void TestFunLib::formatFloat()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(format_float(pattern, value), expected);
-}
-
-void TestFunLib::amountText_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("expected");
-
-    const double discounted = 25 * 0.9; // 22.5
-    QTest::newRow("22.5 mode 0") << discounted << 0 << QStringLiteral("22.5");
-    QTest::newRow("22.5 mode 1") << discounted << 1 << QStringLiteral("23");
-    QTest::newRow("22.5 mode 2") << discounted << 2 << QStringLiteral("22");
-    QTest::newRow("22.5 mode 3") << discounted << 3 << QStringLiteral("22");
-    const double change = 100 - discounted; // 77.5
-    QTest::newRow("77.5 mode 0") << change << 0 << QStringLiteral("77.5");
-    QTest::newRow("77.5 mode 1") << change << 1 << QStringLiteral("78");
-    QTest::newRow("77.5 mode 2") << change << 2 << QStringLiteral("78");
-    QTest::newRow("77.5 mode 3") << change << 3 << QStringLiteral("77");
-
-    QTest::newRow("3 mode 0") << 3.0 << 0 << QStringLiteral("3.0");
-    QTest::newRow("25 mode 0") << 25.0 << 0 << QStringLiteral("25.0");
-    QTest::newRow("22.456 mode 0") << 22.456 << 0 << QStringLiteral("22.46");
-    QTest::newRow("2.5 mode 1") << 2.5 << 1 << QStringLiteral("3");
-    QTest::newRow("-12.5 mode 1") << -12.5 << 1 << QStringLiteral("-13");
-
-    QTest::newRow("2.5 mode 2") << 2.5 << 2 << QStringLiteral("2");
-    QTest::newRow("3.5 mode 2") << 3.5 << 2 << QStringLiteral("4");
-    QTest::newRow("23.5 mode 2") << 23.5 << 2 << QStringLiteral("24");
-    QTest::newRow("-2.5 mode 2") << -2.5 << 2 << QStringLiteral("-2");
-    QTest::newRow("2.51 mode 2") << 2.51 << 2 << QStringLiteral("3");
-    QTest::newRow("0.5 mode 2") << 0.5 << 2 << QStringLiteral("0");
-    QTest::newRow("9.5 mode 2 carry") << 9.5 << 2 << QStringLiteral("10");
-    QTest::newRow("-0.4 mode 2") << -0.4 << 2 << QStringLiteral("0");
-    QTest::newRow("0.04 mode 2") << 0.04 << 2 << QStringLiteral("0");
-
-    QTest::newRow("2.9 mode 3") << 2.9 << 3 << QStringLiteral("2");
-    QTest::newRow("-2.9 mode 3") << -2.9 << 3 << QStringLiteral("-2");
-    QTest::newRow("19.99 mode 3") << 19.99 << 3 << QStringLiteral("19");
-    QTest::newRow("-0.4 mode 3") << -0.4 << 3 << QStringLiteral("0");
-    QTest::newRow("100 mode 3") << 100.0 << 3 << QStringLiteral("100");
-    // 4.35 * 100 is 434.99999999999994 in binary; the amount shown is 435.
-    QTest::newRow("binary noise mode 3") << 4.35 * 100 << 3 << QStringLiteral("435");
-
-    // Any other mode keeps the label's previous text.
-    QTest::newRow("mode 7") << 22.5 << 7 << QStringLiteral("old");
-    QTest::newRow("mode -1") << 22.5 << -1 << QStringLiteral("old");
-}
-
-void TestFunLib::amountText()
-{
-    QFETCH(double, value);
-    QFETCH(int, mode);
-    QFETCH(QString, expected);
-    QCOMPARE(amount_text(value, mode, QStringLiteral("old")), expected);
 }
 
 void TestFunLib::numbersIgnoreLocale()

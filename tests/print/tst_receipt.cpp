@@ -242,15 +242,15 @@ void TestReceipt::reprintValues_data()
     QTest::addColumn<double>("change");
     QTest::addColumn<QStringList>("expected"); // ppLabel24, 25, 26, 27, 29
 
+    // The bill's one line is 1 at 100: the total before discount is the
+    // lines' own list total, whatever the stored amount due and rate.
     QTest::newRow("90 at 0.9") << 90.0 << 0.9 << 100.0 << 10.0
-                               << QStringList({"100元", "0.9", "90元", "100元", "10元"});
+                               << QStringList({"100.0元", "0.9", "90元", "100元", "10元"});
     QTest::newRow("22.46 at 0.9") << 22.46 << 0.9 << 50.0 << 27.54
-                                  << QStringList({"24.96元", "0.9", "22.46元", "50元", "27.54元"});
-    QTest::newRow("rate 0") << 0.0 << 0.0 << 0.0 << 0.0 << QStringList({"0.0元", "0", "0元", "0元", "0元"});
-    QTest::newRow("no discount") << 22.5 << 1.0 << 100.0 << 77.5
-                                 << QStringList({"22.5元", "1", "22.5元", "100元", "77.5元"});
-    QTest::newRow("cash short") << 22.5 << 1.0 << 10.0 << -12.5
-                                << QStringList({"22.5元", "1", "22.5元", "10元", "-12.5元"});
+                                  << QStringList({"100.0元", "0.9", "22.46元", "50元", "27.54元"});
+    QTest::newRow("rate 0") << 0.0 << 0.0 << 0.0 << 0.0 << QStringList({"100.0元", "0", "0元", "0元", "0元"});
+    QTest::newRow("float residue of an old file") << -8.5265128291212e-14 << 1.0 << 100.0 << 100.0
+                                                  << QStringList({"100.0元", "1", "0元", "100元", "100元"});
 }
 
 void TestReceipt::reprintValues()
@@ -261,7 +261,7 @@ void TestReceipt::reprintValues()
     QFETCH(double, change);
     QFETCH(QStringList, expected);
     ReceiptShop shop;
-    shop.settle(bill(due, rate, cash, change, {{QStringLiteral("衬衫"), 1, due}}));
+    shop.settle(bill(due, rate, cash, change, {{QStringLiteral("衬衫"), 1, 100}}));
     const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::Reprint);
     QCOMPARE(pages.size(), 1);
     const QStringList names = {"ppLabel24", "ppLabel25", "ppLabel26", "ppLabel27", "ppLabel29"};
@@ -337,18 +337,19 @@ void TestReceipt::returnedBillPrintsTheReturnLineFirst()
     QCOMPARE(textOf(pages, QStringLiteral("ppLabel21")), QStringLiteral("2"));     // net quantity
     QCOMPARE(textOf(pages, QStringLiteral("ppLabel26")), QStringLiteral("99.9元"));  // reduced amount
     QCOMPARE(textOf(pages, QStringLiteral("ppLabel29")), QStringLiteral("200.1元")); // raised change
-    QCOMPARE(textOf(pages, QStringLiteral("ppLabel24")), QStringLiteral("111元"));   // 99.9 / 0.9
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel24")), QStringLiteral("111.0元")); // 3 x 100 + 11 - 2 x 100
 }
 
 void TestReceipt::afterCheckoutKeepsCaptionsAndShowsTheBillTotal_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("total");
-    // 2 x 9.99 + 1 x 50.005 = 69.985 before the discount.
+    // 2 x 9.99 + 1 x 50.005 (to the cent 50.01) = 69.99 before the discount.
     QTest::newRow("mode 0") << 0 << QStringLiteral("69.99元");
-    QTest::newRow("mode 1") << 1 << QStringLiteral("70元");
-    QTest::newRow("mode 3") << 3 << QStringLiteral("69元");
-    QTest::newRow("unknown mode") << 7 << QStringLiteral("69.985元");
+    QTest::newRow("mode 1 drops") << 1 << QStringLiteral("69元");
+    QTest::newRow("mode 2 half up") << 2 << QStringLiteral("70元");
+    QTest::newRow("mode 3 raises") << 3 << QStringLiteral("70元");
+    QTest::newRow("unknown mode reads as 0") << 7 << QStringLiteral("69.99元");
 }
 
 void TestReceipt::afterCheckoutKeepsCaptionsAndShowsTheBillTotal()
@@ -358,6 +359,9 @@ void TestReceipt::afterCheckoutKeepsCaptionsAndShowsTheBillTotal()
     shop.settle(bill(62.99, 0.9, 100, 37.01, {{QStringLiteral("袜子"), 2, 9.99}, {QStringLiteral("衬衫"), 1, 50.005}}));
     const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::AfterCheckout);
     QTEST(textOf(pages, QStringLiteral("ppLabel24")), "total");
+    // A reprint says the same total before discount as the checkout did.
+    QTEST(textOf(placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::Reprint), QStringLiteral("ppLabel24")),
+          "total");
     QCOMPARE(textOf(pages, QStringLiteral("ppLabel2")), QStringLiteral("销售时间:"));
     QCOMPARE(textOf(pages, QStringLiteral("ppLabel5")), QStringLiteral("小计"));
     QCOMPARE(textOf(pages, QStringLiteral("ppLabel8")), QStringLiteral("合计:"));

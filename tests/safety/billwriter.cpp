@@ -1,5 +1,7 @@
 #include "billwriter.h"
 
+#include "checkoutservice.h"
+#include "money.h"
 #include "scorebook.h"
 #include "stockbook.h"
 
@@ -56,30 +58,20 @@ void writeOpenBill(Database &db, const QString &billNumber, int seed, const QStr
 
 bool settleBill(Database &db, const QString &billNumber, qint64 memberId, const QString &when)
 {
-    Transaction tx(db);
-    const auto lines = db.rows(QStringLiteral("select s_id,g_id,s_amount,s_total from saled_info where ck_no=? and is_ok=0"),
-                               {billNumber});
-    if (lines.isEmpty()
-        || db.scalar(QStringLiteral("select count(*) from checkout_info where ck_no=?"), {billNumber}).toInt() > 0)
-        return false;
-    double total = 0;
-    for (const QSqlRecord &line : lines)
-        total += line.value(3).toDouble();
-    db.execute(QStringLiteral("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,check_man,is_ok,"
-                              "checkout_time,vip_id) values(?,1,?,?,0,'无',1,?,?)"),
-               {billNumber, total, total, when, memberId});
-    ScoreBook scores(db);
+    // The program's own settle: it reads the open lines, works out the
+    // amounts and writes the bill, the score, the stock and the lines in
+    // one transaction. The cash is the bill total, paid exactly.
+    CheckoutService checkout(db);
+    SettleRequest request;
+    request.billNumber = billNumber;
+    request.rate = 1;
+    request.cash = money::toDouble(checkout.quote(billNumber, 1, 0, money::Rounding::TwoDecimals).total);
     if (memberId != 0)
-        scores.add(tx, memberId, ScoreBook::points(total, scores.ratio()));
-    StockBook stock(db);
-    for (const QSqlRecord &line : lines) {
-        stock.move(tx, line.value(1).toLongLong(), -line.value(2).toDouble(), when);
-        db.execute(QStringLiteral("update saled_info set is_ok=1,check_time=?,s_rate=1,s_name='无',s_memo='结帐完成' "
-                                  "where s_id=?"),
-                   {when, line.value(0)});
-    }
-    tx.commit();
-    return true;
+        request.cardNumber = db.scalar(QStringLiteral("select v_num from vip_info where vip_id=?"), {memberId}).toString();
+    request.stockModule = true;
+    request.negativeStock = true;
+    request.timestamp = when;
+    return checkout.settle(request).ok();
 }
 
 QStringList audit(Database &db)

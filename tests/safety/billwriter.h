@@ -26,7 +26,7 @@ QString nextBillNumber(Database &db);
 // statement per line; `seed` varies the quantities and prices.
 void writeOpenBill(Database &db, const QString &billNumber, int seed, const QString &when);
 
-// Settles a bill as the checkout does, all in one transaction: the bill row,
+// Settles a bill through the checkout's own service, all in one transaction: the bill row,
 // the member's score (when `memberId` is not 0), the stock of each line and
 // each line closed. False, with nothing written, when the bill has no open
 // lines or is already settled.

@@ -139,7 +139,8 @@ private slots:
     void defaultRateAndRateName();
     void settleButtonFollowsCash_data();
     void settleButtonFollowsCash();
-    void enterInCashSettlesShortPayment();
+    void enterInCashRefusesShortPayment();
+    void negativeRateIsRefused();
     void salespersonName_data();
     void salespersonName();
     void activeCardAppliesItsRate();
@@ -149,7 +150,7 @@ private slots:
     void inactiveCardShowsItsState();
     void cardAddsScore_data();
     void cardAddsScore();
-    void lineTotalsStayUnrounded();
+    void lineTotalsKeptToTheCent();
     void stockRefusalKeepsPanelOpen();
     void faultInTransactionLeavesDatabaseAsBefore();
     void settledBillHandsBackToSales();
@@ -171,10 +172,11 @@ void CheckoutTest::amountsByRoundingMode_data()
     QTest::addColumn<QString>("due");
     QTest::addColumn<QString>("change");
 
-    QTest::newRow("two decimals") << 0 << "22.5" << "77.5";
-    QTest::newRow("whole, halves up") << 1 << "23" << "77";
-    QTest::newRow("whole, halves to even") << 2 << "22" << "78";
-    QTest::newRow("truncated") << 3 << "22" << "78";
+    // Each mode does what its caption on the options page says.
+    QTest::newRow("不作处理") << 0 << "22.5" << "77.5";
+    QTest::newRow("自动忽略角分") << 1 << "22" << "78";
+    QTest::newRow(">=五角自动加一") << 2 << "23" << "77";
+    QTest::newRow("有角分自动加一") << 3 << "23" << "77";
 }
 
 void CheckoutTest::amountsByRoundingMode()
@@ -270,8 +272,9 @@ void CheckoutTest::settleButtonFollowsCash_data()
     QTest::newRow("cash above due") << "0.9" << "100" << true << "77.5";
     QTest::newRow("no cash") << "0.9" << "0" << false << "-22.5";
     QTest::newRow("cash emptied") << "0.9" << "" << false << "-22.5";
-    QTest::newRow("nothing due, no cash") << "0" << "0" << false << "0.0";
-    QTest::newRow("nothing due, some cash") << "0" << "1" << true << "1.0";
+    // A rate of 0 is never settled, whatever the cash.
+    QTest::newRow("rate 0, no cash") << "0" << "0" << false << "0.0";
+    QTest::newRow("rate 0, some cash") << "0" << "1" << false << "1.0";
 }
 
 void CheckoutTest::settleButtonFollowsCash()
@@ -289,9 +292,9 @@ void CheckoutTest::settleButtonFollowsCash()
     QVERIFY(!p.ssp1->isEnabled());
 
     fill(p.e4, rate);
-    // From a state that allows settling to the cash of the row.
+    // From a state that allows settling (when the rate does) to the cash of the row.
     fill(p.Edit1, "1000");
-    QVERIFY(p.ssp1->isEnabled());
+    QCOMPARE(p.ssp1->isEnabled(), rate != QStringLiteral("0"));
     fill(p.Edit1, cash);
 
     QCOMPARE(p.ssp1->isEnabled(), enabled);
@@ -301,15 +304,14 @@ void CheckoutTest::settleButtonFollowsCash()
     QVERIFY(c.prompter.shown.empty());
 }
 
-void CheckoutTest::enterInCashSettlesShortPayment()
+void CheckoutTest::enterInCashRefusesShortPayment()
 {
     Counter c;
     c.start();
-    c.sell(kSocks, "1", "25");
+    c.sell(kSocks, "4", "25");
     const QString bill = c.bill();
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
-    Counter::type("0.9");
     Counter::press(Qt::Key_Return);
     Counter::press(Qt::Key_Return);
     QCOMPARE(c.focused(), p.Edit1);
@@ -318,27 +320,52 @@ void CheckoutTest::enterInCashSettlesShortPayment()
     Counter::press(Qt::Key_Return);
     QVERIFY(c.prompter.shown.empty());
 
-    Counter::type("10");
+    Counter::type("5");
     QVERIFY(!p.ssp1->isEnabled());
-    QCOMPARE(p.Label9->text(), QStringLiteral("-12.5"));
+    QCOMPARE(p.Label9->text(), QStringLiteral("-95.0"));
     c.prompter.answer(true);
     Counter::press(Qt::Key_Return);
 
-    QCOMPARE(int(c.prompter.shown.size()), 1);
-    QCOMPARE(c.prompter.shown.front().kind, QStringLiteral("question"));
-    QCOMPARE(c.prompter.shown.front().caption, kConfirmCaption);
-    QCOMPARE(c.prompter.shown.front().text, kConfirmText);
+    // Refused before any question, naming the amount due and the shortfall.
+    QCOMPARE(c.prompter.texts(QStringLiteral("message")),
+             QStringList{QStringLiteral("收取现金不足,不能结帐!\r\n合计应计金额:100.0元,还差:95.0元")});
+    QCOMPARE(c.prompter.texts(QStringLiteral("question")), QStringList());
+    QVERIFY(billRow(c.db(), bill).isEmpty());
+    QCOMPARE(openLineCount(c.db(), bill), 1);
+    QCOMPARE(c.window->frontPanel(), &p);
+    QCOMPARE(c.focused(), p.Edit1);
+    QCOMPARE(p.Edit1->selectedText(), QStringLiteral("5"));
 
+    // Cash that covers it settles with Enter as with the button.
+    Counter::type("100");
+    Counter::press(Qt::Key_Return);
     const QSqlRecord r = billRow(c.db(), bill);
     QVERIFY(!r.isEmpty());
-    QCOMPARE(r.value("ck_rate").toDouble(), 0.9);
-    QCOMPARE(r.value("ck_total").toDouble(), 22.5);
-    QCOMPARE(r.value("get_money").toDouble(), 10.0);
-    QCOMPARE(r.value("back_money").toDouble(), -12.5);
-    QCOMPARE(r.value("check_man").toString(), QStringLiteral("无"));
-    QCOMPARE(r.value("vip_id").toLongLong(), 0);
-    QCOMPARE(r.value("is_ok").toInt(), 1);
+    QCOMPARE(r.value("ck_total").toDouble(), 100.0);
+    QCOMPARE(r.value("get_money").toDouble(), 100.0);
+    QCOMPARE(r.value("back_money").toDouble(), 0.0);
     QCOMPARE(openLineCount(c.db(), bill), 0);
+}
+
+void CheckoutTest::negativeRateIsRefused()
+{
+    Counter c;
+    c.start();
+    c.sell(kSocks, "1", "220");
+    const QString bill = c.bill();
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    // Pasted past the key filter.
+    p.e4->setText(QStringLiteral(" -0.5 "));
+    fill(p.Edit1, "500");
+    QCOMPARE(p.Label23->text(), QStringLiteral("0.0"));
+    QVERIFY(!p.ssp1->isEnabled());
+    p.Edit1->setFocus();
+    c.prompter.answer(true);
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(c.prompter.texts(QStringLiteral("message")), QStringList{QStringLiteral("折扣率必须大于0,请重新输入折扣!")});
+    QCOMPARE(c.focused(), p.e4);
+    QVERIFY(billRow(c.db(), bill).isEmpty());
 }
 
 void CheckoutTest::salespersonName_data()
@@ -539,7 +566,7 @@ void CheckoutTest::cardAddsScore()
     QCOMPARE(billRow(c.db(), bill).value("vip_id").toLongLong(), 5);
 }
 
-void CheckoutTest::lineTotalsStayUnrounded()
+void CheckoutTest::lineTotalsKeptToTheCent()
 {
     Counter c;
     c.start();
@@ -558,7 +585,7 @@ void CheckoutTest::lineTotalsStayUnrounded()
     QCOMPARE(billRow(c.db(), bill).value("ck_total").toDouble(), 17.98);
     const double lineTotal =
         c.db().scalar(QStringLiteral("select s_total from saled_info where ck_no=?"), {bill}).toDouble();
-    QVERIFY2(qFuzzyCompare(lineTotal, 17.982), qPrintable(QString::number(lineTotal, 'g', 17)));
+    QCOMPARE(lineTotal, 17.98); // 19.98 x 0.9 = 17.982, to the cent
 }
 
 void CheckoutTest::stockRefusalKeepsPanelOpen()
@@ -910,8 +937,8 @@ void CheckoutTest::optionsActAtOnce()
     QVERIFY(!p.gb1->isVisible());
 
     c.shell->writeOption("config", "checkup_type", 1);
-    QCOMPARE(p.Label23->text(), QStringLiteral("23"));
-    QCOMPARE(p.Label9->text(), QStringLiteral("77"));
+    QCOMPARE(p.Label23->text(), QStringLiteral("22"));
+    QCOMPARE(p.Label9->text(), QStringLiteral("78"));
     c.shell->writeOption("config", "vipscore", true);
     QVERIFY(p.gb1->isVisible());
     QVERIFY(c.prompter.shown.empty());

@@ -271,7 +271,7 @@ void CoreBillTest::linesAddUpOnOpenLinesOnly()
     for (QVariantList &line : lines)
         line.prepend(goods.socks);
     QCOMPARE(linesOf(shop.db(), "B1"), lines);
-    QCOMPARE(bill.total("B1"), std::optional<double>(saleToOne ? 400.0 : 420.0));
+    QCOMPARE(bill.total("B1"), std::optional<money::Cents>(saleToOne ? 40000 : 42000));
 }
 
 void CoreBillTest::changeUpdatesOnlyAnOpenLine()
@@ -307,10 +307,10 @@ void CoreBillTest::totalDeleteAndCancelLeaveSettledLines()
     addOpenLine(db, "B1", goods.jeans, 1, 50);
     BillLines bill(db);
 
-    QCOMPARE(bill.total("B1"), std::optional<double>(74.0));
+    QCOMPARE(bill.total("B1"), std::optional<money::Cents>(7400));
     bill.deleteLine(settled);
     bill.deleteLine(first);
-    QCOMPARE(bill.total("B1"), std::optional<double>(50.0));
+    QCOMPARE(bill.total("B1"), std::optional<money::Cents>(5000));
     bill.cancel("B1");
     QVERIFY(!bill.total("B1"));
     QCOMPARE(linesOf(db, "B1"), (QList<QVariantList>{{goods.socks, 1.0, 10.0, 10.0, 1}}));

@@ -16,11 +16,12 @@ const QString kFailed = QStringLiteral("结帐失败,请稍后重新偿试,再�
 const QString kOverStock = QStringLiteral("结帐失败,超过库存数,当前限制负库存操作!");
 const QString kNoStock = QStringLiteral("结帐失败,库存为零,当前限制负库存操作!");
 
+// A bill settled at rate 1 with cash that covers any test bill.
 SettleRequest requestFor(const QString &bill)
 {
     SettleRequest r;
     r.billNumber = bill;
-    r.salesperson = QStringLiteral("无");
+    r.cash = 10000;
     r.timestamp = kNow;
     return r;
 }
@@ -30,10 +31,12 @@ int rows(Database &db, const QString &table)
     return db.scalar(QStringLiteral("select count(*) from ") + table).toInt();
 }
 
-void addCard(Database &db, qint64 id, double score)
+// Card number "V<id>".
+void addCard(Database &db, qint64 id, double score, bool active = true)
 {
-    db.execute(QStringLiteral("insert into vip_info(vip_id,v_num,v_static,been_score,is_ok) values(?,?,'初次领用',?,1)"),
-               {id, QStringLiteral("V%1").arg(id), score});
+    db.execute(QStringLiteral("insert into vip_info(vip_id,v_num,v_static,been_score,is_ok) values(?,?,?,?,?)"),
+               {id, QStringLiteral("V%1").arg(id), active ? QStringLiteral("初次领用") : QStringLiteral("注销"), score,
+                active ? 1 : 0});
 }
 
 double score(Database &db, qint64 vipId)
@@ -51,6 +54,8 @@ private slots:
     void moneyByRoundingMode_data();
     void moneyByRoundingMode();
     void settleWritesTheWholeBill();
+    void settleWorksOutItsOwnAmounts_data();
+    void settleWorksOutItsOwnAmounts();
     void stockRules_data();
     void stockRules();
     void secondLineOfVariantSeesReducedStock();
@@ -59,6 +64,7 @@ private slots:
     void refusedBills();
     void secondSettleIsRefusedWithNothingChanged();
     void failureRollsBackAndNamesTheCause();
+    void failedCommitRollsBackAndLeavesTheConnectionUsable();
 };
 
 // ---- money rules ------------------------------------------------------------
@@ -66,44 +72,54 @@ private slots:
 void CoreCheckoutTest::moneyByRoundingMode_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("lines");  // the open lines added up
     QTest::addColumn<double>("rate");
     QTest::addColumn<double>("cash");
+    QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("due");
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("maySettle");
 
     // Bill total 25 at 0.9, cash 100: the change follows the rounded amount due.
-    QTest::newRow("0: two decimals") << 0 << 25.0 << 0.9 << 100.0 << "22.5" << "77.5" << true;
-    QTest::newRow("1: halves away from zero") << 1 << 25.0 << 0.9 << 100.0 << "23" << "77" << true;
-    QTest::newRow("2: halves to even") << 2 << 25.0 << 0.9 << 100.0 << "22" << "78" << true;
-    QTest::newRow("3: cut off") << 3 << 25.0 << 0.9 << 100.0 << "22" << "78" << true;
-    QTest::newRow("2: 3.5 to even") << 2 << 3.5 << 1.0 << 4.0 << "4" << "0" << true;
-    QTest::newRow("3: 19.99 cut") << 3 << 19.99 << 1.0 << 19.0 << "19" << "0" << true;
-    QTest::newRow("0: short cash") << 0 << 25.0 << 0.9 << 10.0 << "22.5" << "-12.5" << false;
-    QTest::newRow("0: cash equals due") << 0 << 25.0 << 0.9 << 22.5 << "22.5" << "0.0" << true;
-    QTest::newRow("1: rounded due covered") << 1 << 22.4 << 1.0 << 22.0 << "22" << "0" << true;
-    QTest::newRow("0: no cash") << 0 << 0.0 << 1.0 << 0.0 << "0.0" << "0.0" << false;
-    QTest::newRow("0: rate 0") << 0 << 25.0 << 0.0 << 1.0 << "0.0" << "1.0" << true;
-    QTest::newRow("7: unknown mode keeps the texts") << 7 << 25.0 << 0.9 << 100.0 << "shown" << "shown" << true;
+    // Each mode does what its caption says: 1 drops jiao and fen, 2 adds one
+    // yuan from five jiao up, 3 adds one yuan for any jiao or fen.
+    QTest::newRow("0: two decimals") << 0 << 25.0 << 0.9 << 100.0 << "25.0" << "22.5" << "77.5" << true;
+    QTest::newRow("1: drop the fraction") << 1 << 25.0 << 0.9 << 100.0 << "25" << "22" << "78" << true;
+    QTest::newRow("2: half up") << 2 << 25.0 << 0.9 << 100.0 << "25" << "23" << "77" << true;
+    QTest::newRow("3: raise any fraction") << 3 << 25.0 << 0.9 << 100.0 << "25" << "23" << "77" << true;
+    QTest::newRow("3: 219.5 raised") << 3 << 219.5 << 1.0 << 220.0 << "220" << "220" << "0" << true;
+    QTest::newRow("1: 219.5 dropped") << 1 << 219.5 << 1.0 << 219.0 << "219" << "219" << "0" << true;
+    QTest::newRow("2: 219.49 stays") << 2 << 219.49 << 1.0 << 219.0 << "219" << "219" << "0" << true;
+    // The bill total is rounded first, then the discount on it.
+    QTest::newRow("1: 135.15 at 0.9") << 1 << 135.15 << 0.9 << 200.0 << "135" << "121" << "79" << true;
+    QTest::newRow("0: float sum 0.1+0.2") << 0 << 0.1 + 0.2 << 1.0 << 1.0 << "0.3" << "0.3" << "0.7" << true;
+    QTest::newRow("0: short cash") << 0 << 25.0 << 0.9 << 10.0 << "25.0" << "22.5" << "-12.5" << false;
+    QTest::newRow("0: cash equals due") << 0 << 25.0 << 0.9 << 22.5 << "25.0" << "22.5" << "0.0" << true;
+    QTest::newRow("1: rounded due covered") << 1 << 22.4 << 1.0 << 22.0 << "22" << "22" << "0" << true;
+    QTest::newRow("0: no cash") << 0 << 0.0 << 1.0 << 0.0 << "0.0" << "0.0" << "0.0" << false;
+    QTest::newRow("0: rate 0 never settles") << 0 << 25.0 << 0.0 << 1.0 << "25.0" << "0.0" << "1.0" << false;
+    QTest::newRow("0: negative rate never settles") << 0 << 220.0 << -0.5 << 1.0 << "220.0" << "0.0" << "1.0"
+                                                     << false;
+    QTest::newRow("7: unknown mode reads as two decimals") << 7 << 129.0 << 1.0 << 200.0 << "129.0" << "129.0"
+                                                            << "71.0" << true;
 }
 
 void CoreCheckoutTest::moneyByRoundingMode()
 {
     QFETCH(int, mode);
-    QFETCH(double, total);
+    QFETCH(double, lines);
     QFETCH(double, rate);
     QFETCH(double, cash);
-    QFETCH(QString, due);
-    QFETCH(QString, change);
-    QFETCH(bool, maySettle);
 
-    const CheckoutMoney money(mode);
-    QCOMPARE(money.dueText(rate, total, "shown"), due);
-    // The change and the settle rule see the amount due as it is shown.
-    const double dueShown = mode == 7 ? 0.0 : due.toDouble();
-    QCOMPARE(money.changeText(cash, dueShown, "shown"), change);
-    QCOMPARE(CheckoutMoney::maySettle(cash, dueShown), maySettle);
+    const CheckoutMoney money(money::roundingFromOption(mode));
+    const CheckoutQuote q = money.quote(money::fromDouble(lines), rate, cash);
+    QTEST(money.text(q.total), "total");
+    QTEST(money.text(q.due), "due");
+    QTEST(money.text(q.change), "change");
+    QTEST(q.maySettle(), "maySettle");
+    // The change is what the cash leaves over the amount due as shown.
+    if (q.cashCovers)
+        QCOMPARE(q.change, money::round(q.cash - q.due, money.mode()));
 }
 
 // ---- the settle ---------------------------------------------------------------
@@ -119,14 +135,12 @@ void CoreCheckoutTest::settleWritesTheWholeBill()
     addOpenLine(db, "B1", goods.socks, 2, 12);
     addOpenLine(db, "B1", goods.jeans, 1, 9.99);
     addOpenLine(db, "B2", goods.socks, 1, 12); // another open bill
+    db.execute("insert into saler_name(sa_id,s_name) values(7,'小王')");
     SettleRequest request = requestFor("B1");
     request.rate = 0.9;
-    request.amountDue = 30.59;
     request.cash = 50;
-    request.change = 19.41;
-    request.salesperson = QStringLiteral("小王");
-    request.memberId = 5;
-    request.scoreRatio = 0.1;
+    request.salespersonCode = QStringLiteral("7");
+    request.cardNumber = QStringLiteral("V5");
     request.stockModule = true;
     request.negativeStock = true;
     int walked = 0;
@@ -137,8 +151,9 @@ void CoreCheckoutTest::settleWritesTheWholeBill()
 
     const SettleResult result = CheckoutService(db).settle(request);
 
-    QVERIFY(result.ok());
+    QVERIFY2(result.ok(), qPrintable(result.message));
     QCOMPARE(result.totalQuantity, QStringLiteral("3"));
+    QCOMPARE(result.cardNumber, QStringLiteral("V5"));
     QCOMPARE(walked, 2);
     const QSqlRecord bill = db.firstRow("select ck_rate,ck_total,get_money,back_money,check_man,checkout_time,"
                                         "vip_id,is_ok from checkout_info where ck_no='B1'");
@@ -155,7 +170,7 @@ void CoreCheckoutTest::settleWritesTheWholeBill()
     // Stock: sold 2 socks; the jeans had no row and negative stock is allowed.
     QCOMPARE(shop.stock(goods.socks).toDouble(), 8.0);
     QCOMPARE(shop.stock(goods.jeans).toDouble(), -1.0);
-    // Lines closed with the one time, the rate and the salesperson, unrounded.
+    // Lines closed with the one time, the rate and the salesperson, each to the cent.
     const auto lines = db.rows("select is_ok,s_memo,s_rate,s_name,check_time,s_total from saled_info "
                                "where ck_no='B1' order by s_id");
     QCOMPARE(lines.size(), 2);
@@ -166,9 +181,57 @@ void CoreCheckoutTest::settleWritesTheWholeBill()
         QCOMPARE(line.value("s_name").toString(), QStringLiteral("小王"));
         QCOMPARE(line.value("check_time").toString(), kNow);
     }
-    QVERIFY(qFuzzyCompare(lines.at(1).value("s_total").toDouble(), 8.991));
+    QCOMPARE(lines.at(0).value("s_total").toDouble(), 21.6);
+    QCOMPARE(lines.at(1).value("s_total").toDouble(), 8.99); // 9.99 x 0.9 = 8.991
     QCOMPARE(openLineCount(db, "B2"), 1);
     QVERIFY(!db.inTransaction());
+}
+
+void CoreCheckoutTest::settleWorksOutItsOwnAmounts_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("cash");
+    QTest::addColumn<double>("due");
+    QTest::addColumn<double>("change");
+
+    // Lines 3 x 45.05 = 135.15: the amounts come from the stored lines,
+    // whatever a panel showed.
+    QTest::newRow("mode 0") << 0 << 1.0 << 200.0 << 135.15 << 64.85;
+    QTest::newRow("mode 1 drops") << 1 << 1.0 << 200.0 << 135.0 << 65.0;
+    QTest::newRow("mode 3 raises") << 3 << 1.0 << 200.0 << 136.0 << 64.0;
+    QTest::newRow("mode 0 at 0.85") << 0 << 0.85 << 115.0 << 114.88 << 0.12;
+}
+
+void CoreCheckoutTest::settleWorksOutItsOwnAmounts()
+{
+    QFETCH(int, mode);
+    QFETCH(double, rate);
+    QFETCH(double, cash);
+    TestShop shop;
+    const Catalogue goods = addCatalogue(shop);
+    Database &db = shop.db();
+    addOpenLine(db, "B1", goods.socks, 3, 45.05);
+    SettleRequest request = requestFor("B1");
+    request.rounding = money::roundingFromOption(mode);
+    request.rate = rate;
+    request.cash = cash;
+
+    const SettleResult result = CheckoutService(db).settle(request);
+
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    const QSqlRecord bill = db.firstRow("select ck_total,get_money,back_money,check_man from checkout_info");
+    QTEST(bill.value("ck_total").toDouble(), "due");
+    QCOMPARE(bill.value("get_money").toDouble(), cash);
+    QTEST(bill.value("back_money").toDouble(), "change");
+    QCOMPARE(bill.value("check_man").toString(), QStringLiteral("无"));
+    // Every stored amount is a whole number of cents.
+    for (const QSqlRecord &r : db.rows("select ck_total as v from checkout_info union all select get_money "
+                                       "from checkout_info union all select back_money from checkout_info "
+                                       "union all select s_total from saled_info")) {
+        const double v = r.value(0).toDouble();
+        QCOMPARE(money::toDouble(money::fromDouble(v)), v);
+    }
 }
 
 void CoreCheckoutTest::stockRules_data()
@@ -258,11 +321,10 @@ void CoreCheckoutTest::refusalOnLaterLineKeepsEarlierStock()
     addOpenLine(db, "B1", goods.shirtWhiteL, 1, 99);
     addOpenLine(db, "B1", goods.jeans, 1, 120);
     addOpenLine(db, "B1", goods.socks, 1, 12); // no stock row
+    db.execute("insert into m_to_s(m,s) values(1,1)");
     SettleRequest request = requestFor("B1");
     request.stockModule = true;
-    request.memberId = 5;
-    request.amountDue = 231;
-    request.scoreRatio = 1;
+    request.cardNumber = QStringLiteral("V5");
     int walked = 0;
     request.afterEachLine = [&walked] { ++walked; };
 
@@ -282,27 +344,49 @@ void CoreCheckoutTest::refusedBills_data()
 {
     QTest::addColumn<bool>("settledRow");
     QTest::addColumn<int>("openLines");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("cash");
+    QTest::addColumn<bool>("cardActive");
     QTest::addColumn<SettleResult::Outcome>("outcome");
     QTest::addColumn<QString>("message");
 
     using O = SettleResult::Outcome;
+    // Each open line is 1 at 25.
     QTest::newRow("number already settled, lines open again")
-        << true << 1 << O::AlreadySettled << "帐单[ B1 ]已经结帐,不能再次结帐!";
-    QTest::newRow("settled row, no open line") << true << 0 << O::AlreadySettled << "帐单[ B1 ]已经结帐,不能再次结帐!";
-    QTest::newRow("no open line") << false << 0 << O::NoOpenLines << "帐单[ B1 ]没有未结帐的商品,不能结帐!";
+        << true << 1 << 1.0 << 100.0 << true << O::AlreadySettled << "帐单[ B1 ]已经结帐,不能再次结帐!";
+    QTest::newRow("settled row, no open line")
+        << true << 0 << 1.0 << 100.0 << true << O::AlreadySettled << "帐单[ B1 ]已经结帐,不能再次结帐!";
+    QTest::newRow("no open line") << false << 0 << 1.0 << 100.0 << true << O::NoOpenLines
+                                  << "帐单[ B1 ]没有未结帐的商品,不能结帐!";
+    QTest::newRow("cash short of the amount due")
+        << false << 4 << 1.0 << 5.0 << true << O::ShortCash
+        << "收取现金不足,不能结帐!\r\n合计应计金额:100.0元,还差:95.0元";
+    QTest::newRow("no cash") << false << 1 << 1.0 << 0.0 << true << O::ShortCash
+                             << "收取现金不足,不能结帐!\r\n合计应计金额:25.0元,还差:25.0元";
+    QTest::newRow("rate 0") << false << 1 << 0.0 << 100.0 << true << O::BadRate
+                            << "折扣率必须大于0,请重新输入折扣!";
+    QTest::newRow("negative rate") << false << 1 << -0.5 << 100.0 << true << O::BadRate
+                                   << "折扣率必须大于0,请重新输入折扣!";
+    QTest::newRow("card stopped since it was read")
+        << false << 1 << 1.0 << 100.0 << false << O::CardInactive
+        << "本卡号:[ V5 ]       状态:注销,不能使用,本次结帐取消!";
 }
 
 void CoreCheckoutTest::refusedBills()
 {
     QFETCH(bool, settledRow);
     QFETCH(int, openLines);
+    QFETCH(double, rate);
+    QFETCH(double, cash);
+    QFETCH(bool, cardActive);
     QFETCH(SettleResult::Outcome, outcome);
     QFETCH(QString, message);
 
     TestShop shop;
     const Catalogue goods = addCatalogue(shop);
     Database &db = shop.db();
-    addCard(db, 5, 3);
+    addCard(db, 5, 3, cardActive);
+    db.execute("insert into m_to_s(m,s) values(1,1)");
     shop.setStock(goods.socks, 10);
     if (settledRow)
         db.execute("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,check_man,checkout_time,"
@@ -311,9 +395,9 @@ void CoreCheckoutTest::refusedBills()
         addOpenLine(db, "B1", goods.socks, 1, 25);
     const QStringList before = dump(db);
     SettleRequest request = requestFor("B1");
-    request.memberId = 5;
-    request.amountDue = 25;
-    request.scoreRatio = 1;
+    request.rate = rate;
+    request.cash = cash;
+    request.cardNumber = QStringLiteral("V5");
     request.stockModule = true;
 
     const SettleResult result = CheckoutService(db).settle(request);
@@ -332,10 +416,9 @@ void CoreCheckoutTest::secondSettleIsRefusedWithNothingChanged()
     addCard(db, 5, 0);
     shop.setStock(goods.socks, 10);
     addOpenLine(db, "B1", goods.socks, 2, 12);
+    db.execute("insert into m_to_s(m,s) values(1,1)");
     SettleRequest request = requestFor("B1");
-    request.memberId = 5;
-    request.amountDue = 24;
-    request.scoreRatio = 1;
+    request.cardNumber = QStringLiteral("V5");
     request.stockModule = true;
     CheckoutService checkout(db);
     QVERIFY(checkout.settle(request).ok());
@@ -362,11 +445,10 @@ void CoreCheckoutTest::failureRollsBackAndNamesTheCause()
     // Test-made fault on the second line; SQLite takes no bound values in trigger bodies.
     db.execute(QStringLiteral("create trigger boom before update on saled_info when new.s_id=")
                + QString::number(second) + QStringLiteral(" begin select raise(abort,'disk gone'); end"));
+    db.execute("insert into m_to_s(m,s) values(1,1)");
     const QStringList before = dump(db);
     SettleRequest request = requestFor("B1");
-    request.memberId = 5;
-    request.amountDue = 62;
-    request.scoreRatio = 1;
+    request.cardNumber = QStringLiteral("V5");
     request.stockModule = true;
     request.negativeStock = true;
 
@@ -381,6 +463,48 @@ void CoreCheckoutTest::failureRollsBackAndNamesTheCause()
     QVERIFY2(!result.message.contains(QStringLiteral("disk gone")), qPrintable(result.message));
     QCOMPARE(dump(db), before);
     QVERIFY(!db.inTransaction());
+}
+
+void CoreCheckoutTest::failedCommitRollsBackAndLeavesTheConnectionUsable()
+{
+    TestShop shop;
+    const Catalogue goods = addCatalogue(shop);
+    Database &db = shop.db();
+    addCard(db, 5, 3);
+    db.execute("insert into m_to_s(m,s) values(1,1)");
+    shop.setStock(goods.socks, 10);
+    addOpenLine(db, "B1", goods.socks, 2, 12);
+    // A test-made fault that only COMMIT finds: a deferred foreign key that
+    // the bill row breaks. Every statement of the settle succeeds.
+    db.execute("PRAGMA foreign_keys=ON");
+    db.execute("create table commit_guard_parent(id integer primary key)");
+    db.execute("create table commit_guard(pid integer references commit_guard_parent(id) "
+               "deferrable initially deferred)");
+    db.execute("create trigger commit_fault after insert on checkout_info "
+               "begin insert into commit_guard values(1); end");
+    const QStringList before = dump(db);
+    SettleRequest request = requestFor("B1");
+    request.cardNumber = QStringLiteral("V5");
+    request.stockModule = true;
+    CheckoutService checkout(db);
+
+    const SettleResult failed = checkout.settle(request);
+
+    QCOMPARE(failed.outcome, SettleResult::Outcome::Failed);
+    QVERIFY2(failed.message.startsWith(kFailed), qPrintable(failed.message));
+    QVERIFY2(failed.message.contains(QStringLiteral("没有写入任何数据")), qPrintable(failed.message));
+    // Rolled back on this very connection: nothing of the bill is seen, and
+    // no transaction is left open.
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(dump(db), before);
+
+    // The connection goes on working: with the fault gone the bill settles.
+    db.execute("drop trigger commit_fault");
+    const SettleResult settled = checkout.settle(request);
+    QVERIFY2(settled.ok(), qPrintable(settled.message));
+    QCOMPARE(rows(db, "checkout_info"), 1);
+    QCOMPARE(shop.stock(goods.socks).toDouble(), 8.0);
+    QCOMPARE(score(db, 5), 3.0 + 24.0);
 }
 
 QTEST_GUILESS_MAIN(CoreCheckoutTest)

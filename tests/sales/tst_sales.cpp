@@ -796,7 +796,7 @@ void SalesTest::optionsActAtOnce()
     p.e3->setText("30");
 
     counter.shell->writeOption("config", "checkup_type", 1);
-    QCOMPARE(p.Label6->text(), QStringLiteral("25"));
+    QCOMPARE(p.Label6->text(), QStringLiteral("24")); // jiao and fen dropped
     counter.shell->writeOption("config", "admin", true);
     QVERIFY(p.fgb9->isVisible());
     QCOMPARE(p.Label41->text(), QStringLiteral("7"));

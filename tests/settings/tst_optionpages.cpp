@@ -100,13 +100,19 @@ void TestOptionPages::rateEntryCheckedWhileTypingAndOnLeaving()
     page.e3->setFocus();
     page.e3->selectAll();
     QTest::keyClick(page.e3, Qt::Key_Backspace);
-    QCOMPARE(page.e3->text(), QStringLiteral("1")); // emptied: "1" at once
-    page.e3->selectAll();
+    QCOMPARE(page.e3->text(), QString()); // left alone while typing
     QTest::keyClicks(page.e3, QStringLiteral("x0.a8-5"));
     QCOMPARE(page.e3->text(), QStringLiteral("0.85")); // only digits and "." pass
     page.e3->selectAll();
+    // A rate typed from its point: nothing replaces the "." on its way.
+    QTest::keyClicks(page.e3, QStringLiteral(".85"));
+    QCOMPARE(page.e3->text(), QStringLiteral(".85"));
+    page.e3->selectAll();
     QTest::keyClicks(page.e3, QStringLiteral("."));
-    QCOMPARE(page.e3->text(), QStringLiteral("1")); // a lone "." has no value
+    QCOMPARE(page.e3->text(), QStringLiteral("."));
+    page.e2->setFocus(Qt::TabFocusReason);
+    QCOMPARE(page.e3->text(), QStringLiteral("1")); // used: a lone "." has no value
+    page.e3->setFocus(Qt::TabFocusReason);
     QVERIFY(f.prompter.shown.empty());
 
     page.e3->selectAll();
@@ -199,7 +205,7 @@ void TestOptionPages::optionsSavedFromThePageActAtOnce()
     QCOMPARE(f.shell->options.vipscore, true);
     QCOMPARE(f.shell->options.admin, true);
     QCOMPARE(f.shell->options.overflow_store, true);
-    QCOMPARE(f.shell->amountText(22.5, QString()), QStringLiteral("22"));
+    QCOMPARE(f.shell->amountText(2250), QStringLiteral("23"));
 
     // Stock module off again: negative stock is saved off though still ticked.
     page.cb3->click();

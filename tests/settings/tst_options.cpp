@@ -43,6 +43,8 @@ private slots:
     void rateCheckedText_data();
     void rateCheckedText();
     void ratesShareNamesNeverValues();
+    void rateAtOrBelowZeroRefusedEverywhere_data();
+    void rateAtOrBelowZeroRefusedEverywhere();
     void rateNamedByItsTextWhenUnnamed();
     void oneDefaultRateAndDeletingItLeavesNone();
 
@@ -102,6 +104,25 @@ void TestOptions::rateCheckedText()
     QFETCH(bool, aboveOne);
     QCOMPARE(Rates::checkedText(typed), checked);
     QCOMPARE(Rates::isAboveOne(typed), aboveOne);
+}
+
+void TestOptions::rateAtOrBelowZeroRefusedEverywhere_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("pasted negative") << QStringLiteral(" -0.5 ");
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("zero with decimals") << QStringLiteral("0.00");
+}
+
+void TestOptions::rateAtOrBelowZeroRefusedEverywhere()
+{
+    QFETCH(QString, typed);
+    const auto refusal = std::optional<QString>(QStringLiteral("折扣率必须大于0,请重新输入(0.9表示打9折)!"));
+    OptionsFixture f;
+    const QStringList before = f.dump();
+    QCOMPARE(Rates(f.db()).add(QStringLiteral("半价"), typed), refusal);
+    QCOMPARE(MemberCards(f.db()).addCategory(QStringLiteral("银卡"), typed), refusal);
+    QCOMPARE(f.dump(), before);
 }
 
 void TestOptions::ratesShareNamesNeverValues()
@@ -174,9 +195,9 @@ void TestOptions::optionsWrittenInOrderAndActAtOnce()
     QCOMPARE(now.sale_to_one, false);
     QCOMPARE(now.overflow_store, true);
     QCOMPARE(f.shell->priceAutoFill, true);
-    // The counter's amounts follow the new mode at once: ties to even.
-    QCOMPARE(f.shell->amountText(2.5, QString()), QStringLiteral("2"));
-    QCOMPARE(f.shell->amountText(3.5, QString()), QStringLiteral("4"));
+    // The counter's amounts follow the new mode at once: half up.
+    QCOMPARE(f.shell->amountText(249), QStringLiteral("2"));
+    QCOMPARE(f.shell->amountText(250), QStringLiteral("3"));
     QCOMPARE(OperatingOptions::current(*f.shell).roundingMode, 2);
     // Other sections stay as they were.
     QCOMPARE(IniFile(f.shell->iniPath()).value(QStringLiteral("system"), QStringLiteral("type")), QStringLiteral("简约"));

@@ -62,6 +62,10 @@ std::optional<SoldLine> ReturnService::soldLine(qint64 lineId)
     line.returnable = std::max(0.0, std::min(line.amount - tied, soldOfGoods - returnedOfGoods));
     if (line.returnable < kSlack)
         line.returnable = 0;
+    line.billPiecesLeft = m_db.scalar(QStringLiteral("select coalesce(sum(s_amount),0) from saled_info "
+                                                     "where ck_no=? and is_ok=1"),
+                                      {line.billNumber})
+                              .toDouble();
     return line;
 }
 
@@ -69,9 +73,14 @@ QString ReturnService::lineRefusal(const SoldLine &line)
 {
     if (line.amount < 0)
         return QStringLiteral("当前记录为") + line.memo + QStringLiteral(",无法进行退货处理!");
-    if (line.billTotal < 1)
+    if (line.billTotal < 1 && !finishesBill(line, line.returnable))
         return kBillBelowOne;
     return {};
+}
+
+bool ReturnService::finishesBill(const SoldLine &line, double quantity)
+{
+    return line.billPiecesLeft - quantity <= kSlack;
 }
 
 QuantityCheck ReturnService::checkQuantity(const SoldLine &line, const QString &typed)
@@ -98,15 +107,23 @@ QuantityCheck ReturnService::checkQuantity(const SoldLine &line, const QString &
             + fun_lib::float_text(line.returnable) + QStringLiteral(" ],本次退货自动取消...");
         return check;
     }
+    // Below 1 only the return of the bill's last pieces goes on: it gives
+    // back what is left of the bill.
+    if (line.billTotal < 1 && !finishesBill(line, quantity)) {
+        check.message = kBillBelowOne;
+        return check;
+    }
     check.ok = true;
     check.quantity = quantity;
     return check;
 }
 
-double ReturnService::refund(const SoldLine &line, double quantity)
+money::Cents ReturnService::refund(const SoldLine &line, double quantity)
 {
-    const QString text = fun_lib::format_float(QStringLiteral("#.##"), quantity * line.rate * line.price);
-    return text.isEmpty() ? 0.0 : fun_lib::str_to_float(text);
+    const money::Cents left = std::max<money::Cents>(0, money::fromDouble(line.billTotal));
+    if (finishesBill(line, quantity))
+        return left;
+    return std::clamp<money::Cents>(money::lineAmount(quantity, line.rate, line.price), 0, left);
 }
 
 ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stockModule)
@@ -127,18 +144,27 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
 
         const QDateTime now = m_clock.now();
         const QString nowText = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const double money = refund(*line, quantity);
+        const money::Cents refunded = refund(*line, quantity);
+        const double refundValue = money::toDouble(refunded);
+        // The bill's new amount is written as a value worked out in cents,
+        // never as a float subtraction in SQL.
+        const double billLeft = money::toDouble(money::fromDouble(line->billTotal) - refunded);
 
-        m_db.execute(QStringLiteral("update checkout_info set ck_total=ck_total-?,back_money=back_money+?,is_ok=1 "
-                                    "where ck_no=?"),
-                     {money, money, line->billNumber});
+        const double changeNow =
+            money::toDouble(money::fromDouble(m_db.scalar(QStringLiteral("select back_money from checkout_info "
+                                                                         "where ck_no=?"),
+                                                          {line->billNumber})
+                                                  .toDouble())
+                            + refunded);
+        m_db.execute(QStringLiteral("update checkout_info set ck_total=?,back_money=?,is_ok=1 where ck_no=?"),
+                     {billLeft, changeNow, line->billNumber});
         m_db.execute(QStringLiteral("insert into saled_info(g_id,s_amount,s_price,s_rate,s_total,s_name,check_time,"
                                     "ck_no,is_ok,s_memo,s_sold_id) values(?,?,?,?,?,?,?,?,1,?,?)"),
-                     {line->goodsId, -quantity, line->price, line->rate, -money, line->salesperson, nowText,
+                     {line->goodsId, -quantity, line->price, line->rate, -refundValue, line->salesperson, nowText,
                       line->billNumber, kReturnMemo, line->lineId});
         if (line->memberId != 0) {
             ScoreBook scores(m_db);
-            scores.takeBack(tx, line->memberId, ScoreBook::points(money, scores.ratio()));
+            scores.takeBack(tx, line->memberId, ScoreBook::points(refundValue, scores.ratio()));
         }
         if (stockModule) {
             // The movement keeps the shop's convention for returns: a negative
@@ -151,7 +177,7 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
         tx.commit();
         result.outcome = ReturnResult::Outcome::Returned;
         result.message = kReturned;
-        result.refund = money;
+        result.refund = refunded;
     } catch (const Refusal &refusal) {
         result.outcome = ReturnResult::Outcome::Refused;
         result.message = refusal.message;

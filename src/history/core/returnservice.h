@@ -7,6 +7,7 @@
 
 #include "clock.h"
 #include "database.h"
+#include "money.h"
 
 #include <QString>
 #include <optional>
@@ -28,6 +29,8 @@ struct SoldLine {
     // tied to it, and never more than the bill's sold quantity of the same
     // goods less every return of those goods (older returns carry no tie).
     double returnable = 0;
+    // Pieces of the whole bill not yet returned: what it sold less every return.
+    double billPiecesLeft = 0;
 };
 
 struct QuantityCheck {
@@ -40,7 +43,7 @@ struct ReturnResult {
     enum class Outcome { Returned, Refused, Failed };
     Outcome outcome = Outcome::Failed;
     QString message;  // success, refusal or failure text
-    double refund = 0;
+    money::Cents refund = 0;
     bool ok() const { return outcome == Outcome::Returned; }
 };
 
@@ -52,16 +55,21 @@ public:
     std::optional<SoldLine> soldLine(qint64 lineId);
 
     // Why the line cannot be returned at all (a return line, or a bill whose
-    // amount is below 1); empty when it can.
+    // amount is below 1 unless this line's last pieces are the bill's last);
+    // empty when it can.
     static QString lineRefusal(const SoldLine &line);
+    // True when returning `quantity` of the line leaves no piece of its bill
+    // unreturned.
+    static bool finishesBill(const SoldLine &line, double quantity);
     // A line of exactly one piece is returned whole without asking.
     static bool asksQuantity(const SoldLine &line) { return line.amount != 1; }
     // Checks a typed return quantity: a number above 0 and within what is
     // still returnable.
     static QuantityCheck checkQuantity(const SoldLine &line, const QString &typed);
-    // Refund for a quantity: quantity x rate x price, to the cent (0 when
-    // that rounds to nothing).
-    static double refund(const SoldLine &line, double quantity);
+    // Refund for a quantity in cents: quantity x rate x price, never more
+    // than what is left of the bill; the return that finishes the bill gives
+    // back exactly what is left, so the bill ends at 0.
+    static money::Cents refund(const SoldLine &line, double quantity);
 
     // Returns `quantity` of the line, all or nothing. The line is read again
     // inside the transaction, and the checks above are made again on it.

@@ -38,9 +38,9 @@ void fillCommon(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts 
     layout.setText(QStringLiteral("ppLabel21"), bill.totalQuantity);
     layout.setText(QStringLiteral("ppLabel23"), bill.cardNumber);
     layout.setText(QStringLiteral("ppLabel25"), plainText(bill.rate));
-    layout.setText(QStringLiteral("ppLabel26"), plainText(bill.amountDue) + kYuan);
-    layout.setText(QStringLiteral("ppLabel27"), plainText(bill.cash) + kYuan);
-    layout.setText(QStringLiteral("ppLabel29"), plainText(bill.change) + kYuan);
+    layout.setText(QStringLiteral("ppLabel26"), moneyText(bill.amountDue) + kYuan);
+    layout.setText(QStringLiteral("ppLabel27"), moneyText(bill.cash) + kYuan);
+    layout.setText(QStringLiteral("ppLabel29"), moneyText(bill.change) + kYuan);
 }
 
 } // namespace
@@ -54,12 +54,11 @@ QString plainText(const QVariant &value)
     return value.toString();
 }
 
-QString totalBeforeDiscountText(const QVariant &amountDue, const QVariant &rate)
+QString moneyText(const QVariant &value)
 {
-    const double r = rate.toDouble();
-    if (r == 0)
-        return QStringLiteral("0.0") + kYuan;
-    return fun_lib::format_float(QStringLiteral("#0.##"), amountDue.toDouble() / r) + kYuan;
+    if (!value.isValid() || value.isNull())
+        return {};
+    return money::plainText(money::fromDouble(value.toDouble()));
 }
 
 std::optional<ReceiptBill> readReceiptBill(Database &db, const QString &billNumber)
@@ -85,10 +84,9 @@ std::optional<ReceiptBill> readReceiptBill(Database &db, const QString &billNumb
     bill.cardNumber = head.value(QStringLiteral("v_num")).toString();
     bill.holder = head.value(QStringLiteral("c_name")).toString();
 
-    const QSqlRecord totals = db.firstRow(
-        QStringLiteral("select sum(s_amount),sum(s_price*s_amount) from saled_info where ck_no=?"), {billNumber});
+    const QSqlRecord totals =
+        db.firstRow(QStringLiteral("select sum(s_amount) from saled_info where ck_no=?"), {billNumber});
     bill.totalQuantity = plainText(totals.value(0));
-    bill.listTotal = totals.value(1).toDouble();
 
     // Every line prints, also one whose goods or brand row is gone.
     const auto lines = db.rows(
@@ -99,6 +97,9 @@ std::optional<ReceiptBill> readReceiptBill(Database &db, const QString &billNumb
                        "where a.ck_no=? order by a.check_time desc,a.s_id"),
         {billNumber});
     for (const QSqlRecord &line : lines) {
+        // The list total line by line in cents, so it carries no float residue.
+        bill.listTotal += money::lineAmount(line.value(QStringLiteral("s_amount")).toDouble(),
+                                            line.value(QStringLiteral("s_price")).toDouble());
         ReceiptRecord record;
         for (int i = 0; i < line.count(); ++i)
             record.insert(line.fieldName(i), line.value(i));
@@ -111,18 +112,17 @@ std::optional<ReceiptBill> readReceiptBill(Database &db, const QString &billNumb
     return bill;
 }
 
-void fillForReprint(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop)
+void fillForReprint(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop, money::Rounding rounding)
 {
     fillCommon(layout, bill, shop);
     layout.setText(QStringLiteral("ppLabel2"), QStringLiteral("结帐时间:"));
     layout.setText(QStringLiteral("ppLabel5"), QStringLiteral("折后:"));
     layout.setText(QStringLiteral("ppLabel8"), QStringLiteral("折前合计:"));
-    layout.setText(QStringLiteral("ppLabel24"), totalBeforeDiscountText(bill.amountDue, bill.rate));
+    layout.setText(QStringLiteral("ppLabel24"), money::text(bill.listTotal, rounding) + kYuan);
 }
 
-void fillAfterCheckout(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop, int roundingMode)
+void fillAfterCheckout(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop, money::Rounding rounding)
 {
     fillCommon(layout, bill, shop);
-    const QString plain = fun_lib::float_text(bill.listTotal);
-    layout.setText(QStringLiteral("ppLabel24"), fun_lib::amount_text(bill.listTotal, roundingMode, plain) + kYuan);
+    layout.setText(QStringLiteral("ppLabel24"), money::text(bill.listTotal, rounding) + kYuan);
 }

@@ -3,6 +3,7 @@
 // database by bill number, and the filling of a layout's value labels.
 
 #include "database.h"
+#include "money.h"
 #include "receiptlayout.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ struct ReceiptBill {
     QString cardNumber;      // v_num of the bill's card row
     QString holder;          // c_name of the bill's card row
     QString totalQuantity;   // sum of the quantities; empty for a bill without lines
-    double listTotal = 0;    // sum of unit price x quantity: the bill total before discount
+    money::Cents listTotal = 0; // sum of quantity x unit price of every line: the total before discount
     // The bill's lines, newest first (a return line before the lines it returns).
     QVector<ReceiptRecord> lines;
 };
@@ -44,14 +45,16 @@ struct ShopTexts {
 // text (2, 9.99, 17.982, -1), NULL as an empty text.
 QString plainText(const QVariant &value);
 
-// "#0.##" of amount due / rate with "元", or "0.0元" for a rate of 0.
-QString totalBeforeDiscountText(const QVariant &amountDue, const QVariant &rate);
+// A stored amount of money as the receipt prints it: to the cent, no
+// trailing zeros (90, 22.5, 17.98), NULL as an empty text.
+QString moneyText(const QVariant &value);
 
 // The reprint's filling: shop texts, the three captions it changes, and every
-// value label from the bill as it is stored.
-void fillForReprint(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop);
+// value label from the bill as it is stored. The total before discount is
+// the lines' own list total by the rounding mode, as the checkout printed it.
+void fillForReprint(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop, money::Rounding rounding);
 
 // The receipt right after a checkout: the built-in captions stay; the values
 // are those of the checkout just made, the total before discount being the
 // bill total the checkout panel showed (by the amount rounding mode).
-void fillAfterCheckout(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop, int roundingMode);
+void fillAfterCheckout(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop, money::Rounding rounding);

@@ -29,9 +29,9 @@ PreparedReceipt prepareReceipt(const Shell &shell, ReceiptBill bill, ReceiptFill
 {
     PreparedReceipt receipt{std::move(bill), ReceiptLayout::load(layoutPath(shell)), receiptMargins(shell.options)};
     if (filling == ReceiptFilling::Reprint)
-        fillForReprint(receipt.layout, receipt.bill, shopTexts(shell));
+        fillForReprint(receipt.layout, receipt.bill, shopTexts(shell), shell.rounding());
     else
-        fillAfterCheckout(receipt.layout, receipt.bill, shopTexts(shell), shell.options.checkup_type);
+        fillAfterCheckout(receipt.layout, receipt.bill, shopTexts(shell), shell.rounding());
     return receipt;
 }
 

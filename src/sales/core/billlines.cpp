@@ -1,5 +1,7 @@
 #include "billlines.h"
 
+#include "money.h"
+
 #include "goodssearch.h"
 
 #include "funlib.h"
@@ -79,7 +81,9 @@ LineResult BillLines::save(const LineEntry &entry, const Options &options, const
     const bool addsUp = !found.isEmpty() && !change && options.sale_to_one;
     const bool updates = !found.isEmpty() && (change || options.sale_to_one);
     const double quantity = addsUp ? found.value(1).toDouble() + entry.quantity : entry.quantity;
-    const Params values{entry.goodsId, quantity, entry.price, entry.price * quantity, now, entry.billNumber, kOpenMemo};
+    // The line amount is stored to the cent, worked out on the typed decimals.
+    const double amount = money::toDouble(money::lineAmount(quantity, entry.price));
+    const Params values{entry.goodsId, quantity, entry.price, amount, now, entry.billNumber, kOpenMemo};
 
     LineResult result;
     if (updates) {
@@ -115,11 +119,15 @@ void BillLines::cancel(const QString &billNumber)
     m_db.execute(QStringLiteral("delete from saled_info where is_ok=0 and ck_no=?"), {billNumber});
 }
 
-std::optional<double> BillLines::total(const QString &billNumber)
+std::optional<money::Cents> BillLines::total(const QString &billNumber)
 {
-    const QVariant v =
-        m_db.scalar(QStringLiteral("select sum(s_total) from saled_info where ck_no=? and is_ok=0"), {billNumber});
-    if (!v.isValid() || v.isNull())
+    const auto lines =
+        m_db.rows(QStringLiteral("select s_total from saled_info where ck_no=? and is_ok=0"), {billNumber});
+    if (lines.isEmpty())
         return std::nullopt;
-    return v.toDouble();
+    // Added up in cents: a sum of stored doubles would carry their residue.
+    money::Cents sum = 0;
+    for (const QSqlRecord &line : lines)
+        sum += money::fromDouble(line.value(0).toDouble());
+    return sum;
 }

@@ -6,6 +6,7 @@
 
 #include "database.h"
 #include "goodssearch.h"
+#include "money.h"
 #include "options.h"
 
 #include <QString>
@@ -64,8 +65,9 @@ public:
     void deleteLine(qint64 lineId);
     // Deletes the open lines of one bill.
     void cancel(const QString &billNumber);
-    // Sum of the bill's open line amounts; nothing for a bill without lines.
-    std::optional<double> total(const QString &billNumber);
+    // Sum of the bill's open line amounts in cents; nothing for a bill
+    // without lines.
+    std::optional<money::Cents> total(const QString &billNumber);
 
 private:
     Database &m_db;

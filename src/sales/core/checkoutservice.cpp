@@ -1,5 +1,6 @@
 #include "checkoutservice.h"
 
+#include "billlines.h"
 #include "funlib.h"
 #include "scorebook.h"
 #include "stockbook.h"
@@ -9,6 +10,7 @@ namespace {
 const QString kFailed = QStringLiteral("结帐失败,请稍后重新偿试,再次出错本次错误请联系软件作者!");
 const QString kOverStock = QStringLiteral("结帐失败,超过库存数,当前限制负库存操作!");
 const QString kNoStock = QStringLiteral("结帐失败,库存为零,当前限制负库存操作!");
+const QString kNothingWritten = QStringLiteral("本次结帐已全部取消,没有写入任何数据。");
 
 // A refusal; ends the settle and rolls back.
 struct Refusal {
@@ -19,8 +21,10 @@ struct Refusal {
 struct OpenLine {
     qint64 lineId;
     qint64 goodsId;
-    double amount;
+    double amount;         // s_amount
+    money::Cents total;    // s_total
 };
+
 
 } // namespace
 
@@ -73,9 +77,15 @@ double CheckoutService::scoreRatio()
     return ScoreBook(m_db).ratio();
 }
 
+CheckoutQuote CheckoutService::quote(const QString &billNumber, double rate, double cash, money::Rounding rounding)
+{
+    return CheckoutMoney(rounding).quote(BillLines(m_db).total(billNumber).value_or(0), rate, cash);
+}
+
 SettleResult CheckoutService::settle(const SettleRequest &request)
 {
     SettleResult result;
+    const CheckoutMoney money(request.rounding);
     try {
         Transaction tx(m_db);
         const QString &bill = request.billNumber;
@@ -85,21 +95,51 @@ SettleResult CheckoutService::settle(const SettleRequest &request)
             throw Refusal{SettleResult::Outcome::AlreadySettled,
                           QStringLiteral("帐单[ ") + bill + QStringLiteral(" ]已经结帐,不能再次结帐!")};
         QList<OpenLine> lines;
+        money::Cents listTotal = 0;
         for (const QSqlRecord &r : m_db.rows(
-                 QStringLiteral("select s_id,g_id,s_amount from saled_info where ck_no=? and is_ok=0 order by s_id"),
-                 {bill}))
-            lines.append({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble()});
+                 QStringLiteral("select s_id,g_id,s_amount,s_total from saled_info where ck_no=? and is_ok=0 "
+                                "order by s_id"),
+                 {bill})) {
+            lines.append({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble(),
+                          money::fromDouble(r.value(3).toDouble())});
+            listTotal += lines.last().total;
+        }
         if (lines.isEmpty())
             throw Refusal{SettleResult::Outcome::NoOpenLines,
                           QStringLiteral("帐单[ ") + bill + QStringLiteral(" ]没有未结帐的商品,不能结帐!")};
 
+        result.amounts = money.quote(listTotal, request.rate, request.cash);
+        const CheckoutQuote &amounts = result.amounts;
+        if (!amounts.rateValid)
+            throw Refusal{SettleResult::Outcome::BadRate, CheckoutMoney::badRateMessage()};
+        if (!amounts.cashCovers)
+            throw Refusal{SettleResult::Outcome::ShortCash,
+                          CheckoutMoney::shortCashMessage(amounts, request.rounding)};
+
+        qint64 memberId = 0;
+        if (!request.cardNumber.isEmpty()) {
+            // A card that matches no row settles without a member; a card
+            // stopped since it was read is refused.
+            if (const auto card = findCard(request.cardNumber)) {
+                if (!card->active)
+                    throw Refusal{SettleResult::Outcome::CardInactive,
+                                  QStringLiteral("本卡号:[ ") + request.cardNumber + QStringLiteral(" ]       状态:")
+                                      + card->state + QStringLiteral(",不能使用,本次结帐取消!")};
+                memberId = card->vipId;
+                result.cardNumber = request.cardNumber;
+            }
+        }
+        const QString salesperson = salespersonName(request.salespersonCode);
+
         m_db.execute(QStringLiteral("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,"
                                     "check_man,is_ok,checkout_time,vip_id) values(?,?,?,?,?,?,1,?,?)"),
-                     {bill, request.rate, request.amountDue, request.cash, request.change, request.salesperson,
-                      request.timestamp, request.memberId});
+                     {bill, request.rate, money::toDouble(amounts.due), money::toDouble(amounts.cash),
+                      money::toDouble(amounts.change), salesperson, request.timestamp, memberId});
 
-        if (request.memberId != 0)
-            ScoreBook(m_db).add(tx, request.memberId, ScoreBook::points(request.amountDue, request.scoreRatio));
+        if (memberId != 0) {
+            ScoreBook scores(m_db);
+            scores.add(tx, memberId, ScoreBook::points(money::toDouble(amounts.due), scores.ratio()));
+        }
 
         double quantity = 0;
         for (const OpenLine &line : lines)
@@ -116,10 +156,12 @@ SettleResult CheckoutService::settle(const SettleRequest &request)
                     throw Refusal{SettleResult::Outcome::NoStock, kNoStock};
                 stock.move(tx, line.goodsId, -line.amount, request.timestamp);
             }
-            m_db.execute(QStringLiteral("update saled_info set is_ok=1,check_time=?,s_rate=?,s_total=s_total*?,"
+            // Each line keeps its own discounted amount, to the cent; the
+            // bill keeps the amount due by the rounding mode.
+            m_db.execute(QStringLiteral("update saled_info set is_ok=1,check_time=?,s_rate=?,s_total=?,"
                                         "s_name=?,s_memo=? where s_id=? and is_ok=0"),
-                         {request.timestamp, request.rate, request.rate, request.salesperson,
-                          QStringLiteral("结帐完成"), line.lineId});
+                         {request.timestamp, request.rate, money::toDouble(money::times(line.total, request.rate)),
+                          salesperson, QStringLiteral("结帐完成"), line.lineId});
             if (request.afterEachLine)
                 request.afterEachLine();
         }
@@ -129,9 +171,11 @@ SettleResult CheckoutService::settle(const SettleRequest &request)
         result.outcome = refusal.outcome;
         result.message = refusal.message;
     } catch (const std::exception &e) {
-        // The message the cashier knows, then what went wrong.
+        // The message the cashier knows, that nothing was stored, then what
+        // went wrong.
         result.outcome = SettleResult::Outcome::Failed;
-        result.message = kFailed + QStringLiteral("\r\n") + QString::fromUtf8(e.what());
+        result.message = kFailed + QStringLiteral("\r\n") + kNothingWritten + QStringLiteral("\r\n")
+            + QString::fromUtf8(e.what());
     }
     return result;
 }

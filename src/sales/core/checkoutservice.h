@@ -2,6 +2,7 @@
 // The database rules of the checkout: rates, salespeople, member cards, the
 // score ratio, and settling a bill in one transaction.
 
+#include "checkoutmoney.h"
 #include "database.h"
 
 #include <QString>
@@ -19,30 +20,33 @@ struct MemberCard {
     bool active = false;  // is_ok
 };
 
-// What the cashier settles: numbers, never display texts. The lines are not
-// part of it: the settle reads the bill's open lines itself.
+// What the cashier settles: the values typed, never display texts or
+// amounts worked out by a panel. The settle reads the bill's open lines, the
+// card and the score ratio itself and works out every amount from them.
 struct SettleRequest {
     QString billNumber;
-    double rate = 1;         // discount factor
-    double amountDue = 0;    // as shown, rounded by the rounding mode
-    double cash = 0;
-    double change = 0;       // as shown
-    QString salesperson;     // name, or "无"
-    qint64 memberId = 0;     // 0 without a valid card
-    double scoreRatio = 0;   // points per unit of money
+    double rate = 1;             // discount factor, as typed
+    double cash = 0;             // cash received, as typed
+    QString cardNumber;          // member card as typed; empty without one
+    QString salespersonCode;     // salesperson code as typed
+    money::Rounding rounding = money::Rounding::TwoDecimals;
     bool stockModule = false;
     bool negativeStock = false;
-    QString timestamp;       // one time for the bill and all its lines
+    QString timestamp;           // one time for the bill and all its lines
     // Runs after each line inside the transaction, e.g. to repaint. It must
     // not handle user input.
     std::function<void()> afterEachLine;
 };
 
 struct SettleResult {
-    enum class Outcome { Settled, AlreadySettled, NoOpenLines, OverStock, NoStock, Failed };
+    enum class Outcome {
+        Settled, AlreadySettled, NoOpenLines, BadRate, ShortCash, CardInactive, OverStock, NoStock, Failed
+    };
     Outcome outcome = Outcome::Failed;
     QString message;         // the refusal or failure text, as shown
+    CheckoutQuote amounts;   // what was stored (or would have been)
     QString totalQuantity;   // the bill's total quantity as text
+    QString cardNumber;      // the member's card, empty without a member
     bool ok() const { return outcome == Outcome::Settled; }
 };
 
@@ -60,10 +64,17 @@ public:
     // Points per unit of money (the score book's ratio).
     double scoreRatio();
 
-    // In one transaction: refuses a bill that already has its settled row
-    // or has no open line; writes the bill row, adds the member's score,
-    // moves the stock of each open line and closes it. All or nothing; a
-    // refusal or failure is the result, never an exception.
+    // What the panel shows for the bill's open lines at a rate and a cash
+    // amount: bill total, amount due, change and whether it may be settled.
+    CheckoutQuote quote(const QString &billNumber, double rate, double cash, money::Rounding rounding);
+
+    // In one transaction: re-reads the bill's open lines, the card and the
+    // score ratio, works out the amounts, and refuses a bill that already
+    // has its settled row or has no open line, a rate at or below 0, cash
+    // short of the amount due and a card no longer active; then writes the
+    // bill row, adds the member's score, moves the stock of each open line
+    // and closes it. All or nothing; a refusal or failure is the result,
+    // never an exception.
     SettleResult settle(const SettleRequest &request);
 
 private:

@@ -194,9 +194,11 @@ bool CheckoutPanel::run(const std::function<void()> &handler)
     return runHandler(m_shell.prompter, handler);
 }
 
-CheckoutMoney CheckoutPanel::money() const
+CheckoutQuote CheckoutPanel::quote(std::optional<double> rate, std::optional<double> cash)
 {
-    return CheckoutMoney(m_shell.options.checkup_type);
+    CheckoutQuote q;
+    run([&] { q = m_service.quote(m_session.current(), rate.value_or(0), cash.value_or(0), m_shell.rounding()); });
+    return q;
 }
 
 bool CheckoutPanel::Edit1Enter(QKeyEvent *key)
@@ -209,12 +211,11 @@ bool CheckoutPanel::Edit1Enter(QKeyEvent *key)
     return true;
 }
 
-void CheckoutPanel::open(const QString &totalText)
+void CheckoutPanel::open()
 {
-    Label25->setText(totalText);
     Button2Click();
     // The rate text often stays what it was ("1"), which raises no change;
-    // the bill total did change, so the amount due is worked out here.
+    // the bill did change, so its amounts are worked out here.
     e4Change();
     ee1->clear();
     ee1Change(); // an unchanged empty card text still collapses the box
@@ -264,12 +265,9 @@ void CheckoutPanel::e4Change()
     // A rate on its way to a number ("." before ".9") shows no amount due
     // and asks nothing; the checkout itself reports it.
     const auto rate = numberIn(e4->text().trimmed());
-    if (fun_lib::is_number(Label25->text())) {
-        const auto total = numberIn(Label25->text());
-        Label23->setText(rate && total ? money().dueText(*rate, *total, Label23->text()) : QString());
-    } else {
-        Label23->setText(QStringLiteral("0"));
-    }
+    const CheckoutQuote q = quote(rate, numberIn(Edit1->text()));
+    Label25->setText(m_shell.amountText(q.total));
+    Label23->setText(rate ? m_shell.amountText(q.due) : QString());
     Label40->hide();
     if (rate) {
         run([this, rate] {
@@ -292,10 +290,11 @@ void CheckoutPanel::Edit1Change()
         Edit1->setText(QStringLiteral("0"));
     const QString cashText = Edit1->text().trimmed();
     const auto cash = numberIn(cashText);
-    const auto due = numberIn(Label23->text());
-    if (fun_lib::is_number(cashText) && cash && due && CheckoutMoney::maySettle(*cash, *due))
+    const auto rate = numberIn(e4->text().trimmed());
+    const CheckoutQuote q = quote(rate, cash);
+    if (fun_lib::is_number(cashText) && cash && rate && q.maySettle())
         ssp1->setEnabled(!m_settling);
-    Label9->setText(cash && due ? money().changeText(*cash, *due, Label9->text()) : QString());
+    Label9->setText(cash && rate ? m_shell.amountText(q.change) : QString());
 }
 
 void CheckoutPanel::e5Change()
@@ -352,30 +351,42 @@ void CheckoutPanel::ssp1Click()
     if (m_settling)
         return;
     SettleRequest request;
+    CheckoutQuote q;
     const bool ready = run([&] {
-        const QString card = ee1->text().trimmed();
-        if (!card.isEmpty()) {
-            request.scoreRatio = m_service.scoreRatio();
-            const auto found = m_service.findCard(card);
-            if (found && found->active)
-                request.memberId = found->vipId;
-        }
         request.rate = fun_lib::str_to_float(e4->text().trimmed());
-        request.amountDue = fun_lib::str_to_float(Label23->text());
         request.cash = fun_lib::str_to_float(Edit1->text().trimmed());
-        request.change = fun_lib::str_to_float(Label9->text());
+        q = m_service.quote(m_session.current(), request.rate, request.cash, m_shell.rounding());
     });
     if (!ready)
         return;
+    // Refused before asking: the settle would refuse them too.
+    if (!q.rateValid) {
+        m_shell.prompter.message(CheckoutMoney::badRateMessage());
+        focusSelected(e4);
+        return;
+    }
+    if (!q.cashCovers) {
+        m_shell.prompter.message(CheckoutMoney::shortCashMessage(q, m_shell.rounding()));
+        focusSelected(Edit1);
+        return;
+    }
     if (!m_shell.prompter.askYesNo(QStringLiteral("准备结帐提示"), QStringLiteral("确定进行结帐吗?")))
         return;
     request.billNumber = m_session.current();
-    request.salesperson = Label13->text();
+    request.cardNumber = ee1->text().trimmed();
+    request.salespersonCode = e5->text();
+    request.rounding = m_shell.rounding();
     request.stockModule = m_shell.options.admin;
     request.negativeStock = m_shell.options.overflow_store;
     request.timestamp = m_shell.nowText();
     settle(std::move(request));
     emit settleFinished();
+}
+
+void CheckoutPanel::focusSelected(QLineEdit *edit)
+{
+    edit->setFocus();
+    edit->selectAll();
 }
 
 void CheckoutPanel::settle(SettleRequest request)
@@ -391,6 +402,10 @@ void CheckoutPanel::settle(SettleRequest request)
     if (!result.ok()) {
         m_shell.prompter.message(result.message);
         Edit1Change();
+        if (result.outcome == SettleResult::Outcome::ShortCash)
+            focusSelected(Edit1);
+        else if (result.outcome == SettleResult::Outcome::BadRate)
+            focusSelected(e4);
         return;
     }
     emit settled(request.billNumber);

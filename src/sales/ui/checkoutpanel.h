@@ -22,8 +22,8 @@ class CheckoutPanel : public QWidget {
 public:
     CheckoutPanel(Shell &shell, BillSession &session, QWidget *parent = nullptr);
 
-    // Opened by the settle button with the bill total text of the sales panel.
-    void open(const QString &totalText);
+    // Opened by the settle button for the current bill of the session.
+    void open();
     // The checkout inputs back to a fresh bill's values.
     void resetInputs();
 
@@ -57,7 +57,10 @@ private:
     bool Edit1Enter(QKeyEvent *key);
     void collapseCard();
     bool run(const std::function<void()> &handler);
-    CheckoutMoney money() const;
+    // The amounts of the current bill at a rate and a cash amount, worked
+    // out by the checkout core; a rate or cash that does not convert counts as 0.
+    CheckoutQuote quote(std::optional<double> rate, std::optional<double> cash);
+    void focusSelected(QLineEdit *edit);
     // The settling itself, once confirmed.
     void settle(SettleRequest request);
 

@@ -337,11 +337,6 @@ bool SalesPanel::run(const std::function<void()> &handler)
     return runHandler(m_shell.prompter, handler);
 }
 
-QString SalesPanel::totalText() const
-{
-    return Label6->text();
-}
-
 void SalesPanel::focusCode()
 {
     e1->setFocus();
@@ -525,7 +520,7 @@ void SalesPanel::Button1Click(QLineEdit *changed)
     // nothing; only the save reports it.
     const auto quantity = numberIn(e2->text());
     const auto price = numberIn(e3->text());
-    Label6->setText(quantity && price ? m_shell.amountText(*quantity * *price, Label6->text()) : QString());
+    Label6->setText(quantity && price ? m_shell.amountText(money::lineAmount(*quantity, *price)) : QString());
 }
 
 void SalesPanel::sp1Click()
@@ -617,7 +612,7 @@ void SalesPanel::Button5Click()
             return;
         }
         const auto total = m_lines.total(ADOQuery6->value(QStringLiteral("ck_no")).toString());
-        Label6->setText(total ? m_shell.amountText(*total, Label6->text()) : QStringLiteral("0"));
+        Label6->setText(total ? m_shell.amountText(*total) : QStringLiteral("0"));
     });
 }
 
@@ -670,7 +665,7 @@ void SalesPanel::sp3Click()
     if (!has_records(ADOQuery6))
         return;
     Button5Click();
-    emit settleRequested(Label6->text());
+    emit settleRequested();
 }
 
 void SalesPanel::sp4Click()

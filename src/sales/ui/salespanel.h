@@ -33,7 +33,6 @@ public:
 
     RecordSet *goodsQuery() const { return ADOQuery3; }
     RecordSet *linesQuery() const { return ADOQuery6; }
-    QString totalText() const;
 
     // After a checkout committed: forget the goods, end the bill and start
     // the next one.
@@ -65,7 +64,7 @@ public:
 
 signals:
     // sp3: the checkout is to be shown with this bill total text.
-    void settleRequested(const QString &totalText);
+    void settleRequested();
     // The line inputs were reset; the checkout inputs follow.
     void inputsReset();
 

@@ -27,7 +27,10 @@ std::optional<QString> MemberCards::addCategory(const QString &typedName, const 
         return QStringLiteral("会员卡类别名称不能为空...");
     if (m_db.scalar(QStringLiteral("select v_id from vip_name where v_name=?"), {name}).isValid())
         return typedName + QStringLiteral("类别已存在,不需要再次添加...");
-    const double rate = *typedNumber(Rates::checkedText(rateText));
+    const QString checkedRate = Rates::checkedText(rateText);
+    if (auto refusal = Rates::notPositive(checkedRate))
+        return refusal;
+    const double rate = *typedNumber(checkedRate);
     m_db.execute(QStringLiteral("insert into vip_name(v_name,p_id) values(?,?)"), {typedName, rate});
     return std::nullopt;
 }

@@ -14,9 +14,19 @@ bool Rates::isAboveOne(const QString &text)
     return value && *value > 1;
 }
 
+std::optional<QString> Rates::notPositive(const QString &checkedText)
+{
+    const auto value = typedNumber(checkedText);
+    if (value && *value > 0)
+        return std::nullopt;
+    return QStringLiteral("折扣率必须大于0,请重新输入(0.9表示打9折)!");
+}
+
 std::optional<QString> Rates::add(const QString &typedName, const QString &rateText)
 {
     const QString text = checkedText(rateText);
+    if (auto refusal = notPositive(text))
+        return refusal;
     const double rate = *typedNumber(text);
     if (m_db.scalar(QStringLiteral("select r_id from rate_info where r_rate=?"), {rate}).isValid())
         return typedName + QStringLiteral("的折扣已存在,请重新输入...");

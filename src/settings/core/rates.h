@@ -23,6 +23,10 @@ public:
     // True when the rate entry holds a number above 1 (a surcharge, most
     // likely a typing slip); the owner is told but may keep it.
     static bool isAboveOne(const QString &text);
+    // The refusal of a rate at or below 0 (a pasted "-0.5", a "0"): a rate
+    // is the part of the price that is paid, so it must be above 0. Empty
+    // for an acceptable rate entry.
+    static std::optional<QString> notPositive(const QString &checkedText);
 
     // Adds a rate under a name; an empty name lists the rate under its own
     // text. Refuses a rate whose value exists already and returns the

@@ -234,7 +234,10 @@ void CardsPage::wireEvents()
 {
     pagetools::acceptRateKeys(k2);
     connect(k2, &QLineEdit::textChanged, this,
-            [this] { pagetools::checkRate(m_shell, k2, QStringLiteral("折扣率不能大于1,0.9表示打9折!")); });
+            [this] {
+                pagetools::checkRate(m_shell, k2, QStringLiteral("折扣率不能大于1,0.9表示打9折!"),
+                                     pagetools::RateCheck::Typing);
+            });
     connect(FlatSpeedButton6, &QPushButton::clicked, this, &CardsPage::FlatSpeedButton6Click);
     connect(FlatSpeedButton7, &QPushButton::clicked, this, &CardsPage::FlatSpeedButton7Click);
     connect(DBGridEh4, &DataGrid::deletePressed, this, &CardsPage::DBGridEh4Delete);

@@ -81,10 +81,10 @@ void acceptRateKeys(QLineEdit *edit)
     pagekit::allowOnlyChars(edit, QStringLiteral("0123456789."));
 }
 
-void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage)
+void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage, RateCheck when)
 {
     const QString checked = Rates::checkedText(edit->text());
-    if (checked != edit->text().trimmed())
+    if (when == RateCheck::Using && checked != edit->text().trimmed())
         edit->setText(checked);
     if (Rates::isAboveOne(checked))
         shell.prompter.message(aboveOneMessage);

@@ -38,10 +38,12 @@ bool run(Shell &shell, const std::function<void()> &handler);
 
 namespace pagetools {
 
-// The rate checks of a rate entry, run on every change: a text that is not
-// a number becomes "1"; a rate above 1 is pointed out with `aboveOneMessage`
-// and kept.
-void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage);
+// The rate checks of a rate entry. While the owner types, a rate above 1 is
+// pointed out with `aboveOneMessage` and kept, and the text is left alone
+// (".", "0." are on their way to ".85"). When the text is used (leaving the
+// entry, adding), a text that is not a number becomes "1".
+enum class RateCheck { Typing, Using };
+void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage, RateCheck when);
 
 // Calls `leaving` when the edit loses the focus to another control of the
 // program (not to a box or menu it opened itself).

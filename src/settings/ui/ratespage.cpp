@@ -206,12 +206,12 @@ void RatesPage::setRg1Index(int index)
 
 void RatesPage::e3Change()
 {
-    pagetools::checkRate(m_shell, e3, QStringLiteral("折扣率不能大于1,0.9表示打9折!"));
+    pagetools::checkRate(m_shell, e3, QStringLiteral("折扣率不能大于1,0.9表示打9折!"), pagetools::RateCheck::Typing);
 }
 
 void RatesPage::e3Exit()
 {
-    pagetools::checkRate(m_shell, e3, QStringLiteral("折扣率不能大于,0.9表示打9折!"));
+    pagetools::checkRate(m_shell, e3, QStringLiteral("折扣率不能大于,0.9表示打9折!"), pagetools::RateCheck::Using);
 }
 
 void RatesPage::FlatSpeedButton3Click()
