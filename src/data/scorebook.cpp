@@ -30,6 +30,12 @@ void ScoreBook::add(Transaction &tx, qint64 vipId, double points)
     m_db.execute(QStringLiteral("update vip_info set been_score=been_score+? where vip_id=?"), {points, vipId});
 }
 
+void ScoreBook::clearAll(Transaction &tx)
+{
+    Q_UNUSED(tx);
+    m_db.execute(QStringLiteral("update vip_info set been_score=0"));
+}
+
 void ScoreBook::takeBack(Transaction &tx, qint64 vipId, double points)
 {
     Q_UNUSED(tx);

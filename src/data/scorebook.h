@@ -1,6 +1,9 @@
 #pragma once
 // The one place where member scores are worked out and changed: the checkout
-// adds the score a bill earns, a return takes back what its refund earned.
+// adds the score a bill earns, a return takes back what its refund earned,
+// the card entry changes a score by what the owner typed and the owner
+// clears every score. Each change is relative to the stored score, so a
+// change made meanwhile by another writer is never lost.
 
 #include "database.h"
 
@@ -22,6 +25,8 @@ public:
     void add(Transaction &tx, qint64 vipId, double points);
     // Takes points back from a card's score, never below 0.
     void takeBack(Transaction &tx, qint64 vipId, double points);
+    // Every card's score becomes 0.
+    void clearAll(Transaction &tx);
 
 private:
     Database &m_db;

@@ -12,6 +12,10 @@ class StockBook {
 public:
     explicit StockBook(Database &db) : m_db(db) {}
 
+    // The kind (in_goods.i_memo) of the movement a customer return writes.
+    // It belongs to its bill: a stock-in reversal never undoes it.
+    static QString customerReturnMemo() { return QStringLiteral("退货入库"); }
+
     // Stock on hand of a variant; nothing when it has no stock row.
     std::optional<double> onHand(qint64 goodsId);
 

@@ -6,6 +6,7 @@
 #include "database.h"
 #include "dialogprompter.h"
 #include "eventlog.h"
+#include "instancelock.h"
 #include "mainwindow.h"
 #include "options.h"
 #include "qttranslation.h"
@@ -72,6 +73,22 @@ int main(int argc, char *argv[])
         log.write(QStringLiteral("关闭"), QStringLiteral("程序没有启动"));
         return code;
     };
+    // One program per folder, settled before the database is opened: a
+    // second one is refused and the first is left as it is. A folder where
+    // the lock cannot be written is read-only, which the database checks
+    // below refuse with their own message.
+    InstanceLock instanceLock(folder);
+    switch (instanceLock.take()) {
+    case InstanceLock::Outcome::Taken:
+        break;
+    case InstanceLock::Outcome::HeldByAnother:
+        log.write(QStringLiteral("启动"), QStringLiteral("程序已在此文件夹中运行，本次启动被拒绝"));
+        prompter.message(InstanceLock::refusal(folder));
+        return stoppedBeforeWindow(1);
+    case InstanceLock::Outcome::NotWritable:
+        log.write(QStringLiteral("启动"), QStringLiteral("不能写入运行锁文件 %1").arg(InstanceLock::fileName()));
+        break;
+    }
     std::unique_ptr<Database> db = openShopDatabase(folder, backupSettings, prompter, log, clock);
     if (quitBeforeWindow)
         return stoppedBeforeWindow(0);

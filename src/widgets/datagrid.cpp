@@ -184,7 +184,13 @@ void DataGrid::setRecordSet(RecordSet *set)
     if (!set)
         return;
     d->setConnections = {
-        connect(set, &RecordSet::currentChanged, this, [this](int row) { d->showCurrentRow(row); }),
+        // A move that came from the view is already shown there: selecting
+        // and scrolling again in the middle of the view's own mouse handling
+        // would move the rows under the pointer and highlight another row.
+        connect(set, &RecordSet::currentChanged, this, [this](int row) {
+            if (!d->syncing)
+                d->showCurrentRow(row);
+        }),
         // Reopened rows come in the query's order again.
         connect(set, &RecordSet::opened, this, [this] { d->clearSortMarkers(); }),
         connect(set, &RecordSet::fetchFailed, this, [this](const QString &message) { d->reportFetchFailure(message); }),

@@ -801,6 +801,8 @@ void TestInventoryWindow::stockTableWithoutSizes()
     choose(w.fcb2, QStringLiteral("围巾"));
     QCOMPARE(w.ADOQuery4->count(), 3);
     QCOMPARE(w.Label19->text(), QStringLiteral("当前[ 男士衬衫 ]的库存明细一览表"));
+    // The printed report names the goods of the table, not the last choice.
+    QCOMPARE(w.stockReport().headerLines.value(0), QStringLiteral("[ 男士衬衫 ] 库存报表").prepend(s.shell->shopTitle));
 }
 
 void TestInventoryWindow::titleWidth_data()

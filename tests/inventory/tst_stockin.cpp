@@ -6,6 +6,7 @@
 #include "inventoryfixture.h"
 #include "inventoryqueries.h"
 #include "recordset.h"
+#include "returnservice.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -34,6 +35,25 @@ QStringList column(Database &db, const inventory_sql::Query &query, const QStrin
     for (int row = 0; row < set.count(); ++row)
         values << set.value(row, field).toString();
     return values;
+}
+
+// The movement a customer return writes: one piece of a settled bill of the
+// goods returned through the return service, with the stock module on.
+qint64 customerReturn(InventoryShop &s, qint64 goodsId)
+{
+    s.db().execute(QStringLiteral("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,check_man,"
+                                  "checkout_time,vip_id,is_ok) values('20261201100000',1,100,100,0,'无',"
+                                  "'2026-12-01 10:00:00',0,1)"));
+    const qint64 line = s.db().insert(
+        QStringLiteral("insert into saled_info(ck_no,g_id,s_amount,s_price,s_rate,s_total,check_time,s_name,s_memo,is_ok) "
+                       "values('20261201100000',?,2,50,1,100,'2026-12-01 10:00:00','无','结帐完成',1)"),
+        {goodsId});
+    if (!s.shop.stock(goodsId).isValid())
+        s.shop.setStock(goodsId, 0);
+    const ReturnResult result = ReturnService(s.db(), s.clock).returnLine(line, 1, true);
+    if (!result.ok())
+        return 0;
+    return s.db().scalar(QStringLiteral("select max(i_id) from in_goods where i_memo='退货入库'")).toLongLong();
 }
 
 } // namespace
@@ -181,8 +201,8 @@ void TestStockIn::reverse_data()
     QTest::addColumn<QString>("stockAfter");
     QTest::addColumn<bool>("committedAfter");
     QTest::newRow("10 out of 3 leaves -7") << "committed" << true << int(StockIn::Outcome::Done) << "-7" << false;
-    QTest::newRow("customer return is subtracted alike") << "return" << true << int(StockIn::Outcome::Done) << "-7"
-                                                          << false;
+    QTest::newRow("customer return: refused, part of its bill")
+        << "return" << true << int(StockIn::Outcome::CustomerReturn) << "3" << true;
     QTest::newRow("no stock row: refused") << "committed" << false << int(StockIn::Outcome::NoStockRow) << "none"
                                            << true;
     QTest::newRow("pending record: refused") << "pending" << true << int(StockIn::Outcome::Failed) << "3" << false;
@@ -198,11 +218,12 @@ void TestStockIn::reverse()
     InventoryShop s;
     const qint64 goods = s.goods.shirtBlueL;
     qint64 id = 0;
-    if (record == QStringLiteral("return"))
-        id = s.db().insert(QStringLiteral("insert into in_goods(g_id,i_amount,i_price,i_time,is_ok,i_memo) "
-                                          "values(?,10,0,'2026-12-01',1,'退货入库')"),
-                           {goods});
-    else if (record == QStringLiteral("pending"))
+    if (record == QStringLiteral("return")) {
+        id = customerReturn(s, goods);
+        QVERIFY(id != 0);
+        // As the return writes it: a negative quantity, already in stock.
+        QCOMPARE(s.db().scalar(QStringLiteral("select i_amount from in_goods where i_id=?"), {id}).toDouble(), -1.0);
+    } else if (record == QStringLiteral("pending"))
         id = s.pending(goods, 10);
     else
         id = s.committed(goods, 10);

@@ -50,6 +50,7 @@ private slots:
     void signalClosesAsTheExitButton_data();
     void signalClosesAsTheExitButton();
     void signalOnABoxBeforeTheWindow();
+    void secondProgramOnTheFolderLeavesTheFirstAlone();
 };
 
 void ShutdownTest::signalClosesAsTheExitButton_data()
@@ -129,6 +130,43 @@ void ShutdownTest::signalOnABoxBeforeTheWindow()
     QFile file(folder + "saldate.db");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == foreign);
+}
+
+void ShutdownTest::secondProgramOnTheFolderLeavesTheFirstAlone()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    makeProgramFolder(folder);
+    QProcess first;
+    startProgram(first, folder);
+    QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("主窗口已显示")), 30000);
+    // The first program's open bill, as its counter writes it.
+    {
+        Database db(folder + "saldate.db");
+        db.execute("insert into saled_info(ck_no,g_id,s_amount,s_memo) values('20261213100000',1,2,'预销售记录')");
+    }
+
+    // The second is refused in a box before it opens the database; its
+    // close (here by a signal on the box) touches nothing of the first.
+    QProcess second;
+    startProgram(second, folder);
+    QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("本次启动被拒绝")), 30000);
+    QCOMPARE(::kill(static_cast<pid_t>(second.processId()), SIGTERM), 0);
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(first.state(), QProcess::Running);
+    {
+        Database db(folder + "saldate.db");
+        QCOMPARE(db.scalar("select count(*) from saled_info where is_ok=0").toInt(), 1);
+    }
+    QCOMPARE(logText(folder).count(QStringLiteral("主窗口已显示")), 1);
+
+    QCOMPARE(::kill(static_cast<pid_t>(first.processId()), SIGTERM), 0);
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+    // Once the first has closed, the folder starts again.
+    QVERIFY(!QFile::exists(folder + "shoppos.lock"));
 }
 
 QTEST_GUILESS_MAIN(ShutdownTest)

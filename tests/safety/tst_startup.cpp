@@ -5,11 +5,13 @@
 
 #include "backup.h"
 #include "database.h"
+#include "instancelock.h"
 #include "safetyfixture.h"
 #include "startup.h"
 #include "testsupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -35,6 +37,8 @@ private slots:
     void damagedFileRestoredFromNewestSoundBackup();
     void damagedFileLeftWhenRestoreDeclined();
     void failedStartBackupIsSaidOnce();
+    void secondProgramOnAFolderIsRefused();
+    void lockOfACrashedProgramIsTakenOver();
 };
 
 void StartupTest::startupCase_data()
@@ -225,6 +229,48 @@ void StartupTest::failedStartBackupIsSaidOnce()
     QVERIFY(ended.wait(10000));
     QVERIFY(prompter.shown.empty());
     QCOMPARE(working.list(), QStringList{shop.folder() + "copies/saldate-20261213-103000.db"});
+}
+
+void StartupTest::secondProgramOnAFolderIsRefused()
+{
+    QTemporaryDir dir;
+    QTemporaryDir otherDir;
+    InstanceLock first(dir.path());
+    QCOMPARE(first.take(), InstanceLock::Outcome::Taken);
+    {
+        InstanceLock second(dir.path());
+        QCOMPARE(second.take(), InstanceLock::Outcome::HeldByAnother);
+        // Another folder is another shop.
+        InstanceLock elsewhere(otherDir.path());
+        QCOMPARE(elsewhere.take(), InstanceLock::Outcome::Taken);
+    }
+    // The refused one left the first's lock in place.
+    QVERIFY(QFile::exists(dir.filePath(InstanceLock::fileName())));
+    InstanceLock third(dir.path());
+    QCOMPARE(third.take(), InstanceLock::Outcome::HeldByAnother);
+    const QString said = InstanceLock::refusal(dir.path() + '/');
+    QVERIFY(said.contains(QStringLiteral("已经在此文件夹中运行")));
+    QVERIFY(said.contains(QDir::toNativeSeparators(dir.path())));
+}
+
+void StartupTest::lockOfACrashedProgramIsTakenOver()
+{
+    // A lock file naming a process that has ended, as a crash leaves it.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 deadPid = ended.processId();
+    QVERIFY(deadPid > 0);
+    QVERIFY(ended.waitForFinished());
+    QTemporaryDir dir;
+    QFile left(dir.filePath(InstanceLock::fileName()));
+    QVERIFY(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    left.write(QByteArray::number(deadPid) + '\n'
+               + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+    left.close();
+
+    InstanceLock next(dir.path());
+    QCOMPARE(next.take(), InstanceLock::Outcome::Taken);
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

@@ -8,6 +8,7 @@
 #include "variantbook.h"
 
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -51,18 +52,22 @@ private slots:
     void renameActsOnEveryRowOfTheName_data();
     void renameActsOnEveryRowOfTheName();
     void deleteTakesEveryRowOfTheName();
+    void deleteRefusedWhileRecordsUseTheGoods_data();
+    void deleteRefusedWhileRecordsUseTheGoods();
 
     void variantEightFieldCheck_data();
     void variantEightFieldCheck();
     void variantChecksAndStoredValues_data();
     void variantChecksAndStoredValues();
-    void barcodeCheckedOnAddOnly();
+    void barcodeIsOneVariantsOnly();
     void modifyWithoutChangeRefused();
     void newestBrandOfTwoWithOneName();
 
     void brandAndColourAdd_data();
     void brandAndColourAdd();
     void brandInUseRefused();
+    void sameTextWhateverCaseAndBlanks_data();
+    void sameTextWhateverCaseAndBlanks();
     void sizeGroupsAndSizes();
 
     void ean13_data();
@@ -143,13 +148,74 @@ void CatalogueTest::deleteTakesEveryRowOfTheName()
     names.save(QStringLiteral("裤子"), QStringLiteral("KZ"));
     const qint64 shirt = shop.addGoods("衬衫", "CHS", brand, "A01", "红", "L", 99, "");
     shop.addGoods("裤子", "KZ", brand, "B01", "蓝", "32", 120, "");
-    shop.setStock(shirt, 5);
+    // A stock row holding nothing keeps nobody's record.
+    shop.setStock(shirt, 0);
 
-    QCOMPARE(names.remove(QStringLiteral("衬衫")), 3);
+    QVERIFY(!names.remove(QStringLiteral("衬衫")));
     QCOMPARE(goodsList(shop.db()), QStringList{"裤子/KZ"});
     QCOMPARE(count(shop.db(), QStringLiteral("goods_info")), 2);
     // The catalogue rows only: the stock row stays.
-    QCOMPARE(shop.stock(shirt).toDouble(), 5.0);
+    QCOMPARE(shop.stock(shirt).toDouble(), 0.0);
+}
+
+void CatalogueTest::deleteRefusedWhileRecordsUseTheGoods_data()
+{
+    QTest::addColumn<QStringList>("records"); // what uses the jeans of size 32
+    QTest::addColumn<int>("counted");
+    QTest::newRow("a settled sale line") << QStringList{"sold"} << 1;
+    QTest::newRow("a line of an open bill") << QStringList{"open"} << 1;
+    QTest::newRow("a pending stock-in") << QStringList{"pending"} << 1;
+    QTest::newRow("a committed stock-in") << QStringList{"committed"} << 1;
+    QTest::newRow("stock on hand") << QStringList{"stock"} << 1;
+    QTest::newRow("stock below zero") << QStringList{"owed"} << 1;
+    QTest::newRow("a bill and its return, stock") << QStringList{"sold", "returned", "committed", "stock"} << 4;
+    QTest::newRow("an empty stock row only") << QStringList{"empty"} << 0;
+    QTest::newRow("nothing") << QStringList{} << 0;
+}
+
+void CatalogueTest::deleteRefusedWhileRecordsUseTheGoods()
+{
+    QFETCH(QStringList, records);
+    QFETCH(int, counted);
+    TestShop shop;
+    GoodsNames names(shop.db());
+    VariantBook variants(shop.db());
+    const qint64 brand = shop.addBrand(QStringLiteral("绿岸"));
+    names.save(QStringLiteral("牛仔裤"), QStringLiteral("NZK"));
+    const qint64 used = shop.addGoods("牛仔裤", "NZK", brand, "B01", "蓝", "32", 129, "");
+    const qint64 unused = shop.addGoods("牛仔裤", "NZK", brand, "B01", "蓝", "33", 129, "");
+    Database &db = shop.db();
+    for (const QString &record : std::as_const(records)) {
+        if (record == "sold" || record == "returned" || record == "open")
+            db.execute("insert into saled_info(ck_no,g_id,s_amount,is_ok) values('20261213100000',?,?,?)",
+                       {used, record == "returned" ? -1 : 1, record == "open" ? 0 : 1});
+        else if (record == "pending" || record == "committed")
+            db.execute("insert into in_goods(g_id,i_amount,is_ok) values(?,5,?)", {used, record == "committed" ? 1 : 0});
+        else
+            shop.setStock(used, record == "stock" ? 3 : record == "owed" ? -1 : 0);
+    }
+    const int rowsBefore = count(db, QStringLiteral("goods_info"));
+
+    // The variant nobody uses goes whatever its name's other variants hold.
+    QVERIFY(!variants.remove(unused));
+    const auto variantVerdict = variants.remove(used);
+    const auto nameVerdict = names.remove(QStringLiteral("牛仔裤"));
+    QCOMPARE(bool(variantVerdict), counted > 0);
+    QCOMPARE(bool(nameVerdict), counted > 0);
+    if (counted > 0) {
+        QCOMPARE(nameVerdict->message, QStringLiteral("商品[牛仔裤]正被%1条销售或库存记录使用,不能删除!\r\n\r\n"
+                                                      "删除后这些记录将无法查询和退货...")
+                                           .arg(counted));
+        QVERIFY2(variantVerdict->message.startsWith(QStringLiteral("商品[牛仔裤 B01 蓝 32]正被%1条").arg(counted)),
+                 qPrintable(variantVerdict->message));
+        // Only the unused variant went; the used one and the name row stay.
+        QCOMPARE(count(db, QStringLiteral("goods_info")), rowsBefore - 1);
+        QVERIFY(db.scalar("select g_id from goods_info where g_id=?", {used}).isValid());
+        QCOMPARE(goodsList(db), QStringList{"牛仔裤/NZK"});
+    } else {
+        QCOMPARE(count(db, QStringLiteral("goods_info")), 0);
+    }
+    QVERIFY(!db.inTransaction());
 }
 
 void CatalogueTest::variantEightFieldCheck_data()
@@ -241,19 +307,32 @@ void CatalogueTest::variantChecksAndStoredValues()
     QCOMPARE(row.value("s_price").toDouble(), storedPrice);
 }
 
-void CatalogueTest::barcodeCheckedOnAddOnly()
+void CatalogueTest::barcodeIsOneVariantsOnly()
 {
     TestShop shop;
     VariantBook book(shop.db());
     QVERIFY(!book.add("衬衫", "CS", {"", "A01", "红", "L", "6901234567892", "99"}));
     QVERIFY(!book.add("衬衫", "CS", {"", "A01", "白", "L", "", "99"}));
+    QVERIFY(!book.add("衬衫", "CS", {"", "A01", "黑", "L", "abc%", "99"}));
     const auto refused = book.add("裤子", "KZ", {"", "B01", "蓝", "32", " 6901234567892 ", "120"});
     QCOMPARE(messageOf(refused), QStringLiteral("条形码已重复,请重新输入..."));
     QCOMPARE(refused->entry, VariantBook::Entry::Barcode);
-    // A modified variant may take a barcode another one has.
+    // Letters of a barcode are one whatever their case.
+    QCOMPARE(messageOf(book.add("裤子", "KZ", {"", "B01", "蓝", "32", "ABC%", "120"})),
+             QStringLiteral("条形码已重复,请重新输入..."));
+    // A modified variant is checked against the other variants, as on adding.
     const qint64 white = shop.db().scalar("select g_id from goods_info where g_color='白'").toLongLong();
-    QVERIFY(!book.modify(white, "衬衫", "CS", {"", "A01", "白", "L", "6901234567892", "99"}));
-    QCOMPARE(shop.db().scalar("select count(*) from goods_info where barcode='6901234567892'").toInt(), 2);
+    const auto modified = book.modify(white, "衬衫", "CS", {"", "A01", "白", "L", "6901234567892", "99"});
+    QCOMPARE(messageOf(modified), QStringLiteral("条形码已重复,请重新输入..."));
+    QCOMPARE(modified->entry, VariantBook::Entry::Barcode);
+    QCOMPARE(messageOf(book.modify(white, "衬衫", "CS", {"", "A01", "白", "L", "ABC%", "99"})),
+             QStringLiteral("条形码已重复,请重新输入..."));
+    QCOMPARE(shop.db().scalar("select count(*) from goods_info where barcode='6901234567892'").toInt(), 1);
+    // Its own barcode it keeps while other fields change.
+    const qint64 red = shop.db().scalar("select g_id from goods_info where g_color='红'").toLongLong();
+    QVERIFY(!book.modify(red, "衬衫", "CS", {"", "A01", "红", "L", "6901234567892", "109"}));
+    QVERIFY(!book.modify(white, "衬衫", "CS", {"", "A01", "白", "L", "6901234567885", "99"}));
+    QCOMPARE(shop.db().scalar("select count(*) from goods_info where barcode<>''").toInt(), 3);
 }
 
 void CatalogueTest::modifyWithoutChangeRefused()
@@ -342,6 +421,73 @@ void CatalogueTest::brandInUseRefused()
     // The reserved brand stays whatever is asked.
     QVERIFY(!book.deleteBrand(0));
     QCOMPARE(shop.db().scalar("select count(*) from class_info where c_id=0").toInt(), 1);
+}
+
+void CatalogueTest::sameTextWhateverCaseAndBlanks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("brand in other case") << "brand" << "Hla" << " HLA" << true;
+    QTest::newRow("brand, other letters") << "brand" << "Hla" << "Hlb" << false;
+    QTest::newRow("colour in other case") << "colour" << "Red" << "red" << true;
+    QTest::newRow("colour with an ideographic blank") << "colour" << "红" << "红\u3000" << true;
+    QTest::newRow("size in other case") << "size" << "m" << "M" << true;
+    QTest::newRow("size, another") << "size" << "m" << "L" << false;
+    QTest::newRow("goods name in other case") << "goods" << "T恤" << "t恤 " << true;
+    QTest::newRow("goods name, another") << "goods" << "T恤" << "T恤衫" << false;
+    QTest::newRow("article in other case") << "article" << "ab01" << "AB01" << true;
+    QTest::newRow("colour of a variant in other case") << "variantColour" << "Red" << "RED" << true;
+    QTest::newRow("non-Latin letters keep their case") << "colour" << "Ä" << "ä" << false;
+}
+
+void CatalogueTest::sameTextWhateverCaseAndBlanks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    TestShop shop;
+    PickListBook lists(shop.db());
+    GoodsNames names(shop.db());
+    VariantBook variants(shop.db());
+    const auto both = [&](const std::function<bool(const QString &)> &add) {
+        QVERIFY(add(stored));
+        QCOMPARE(add(typed), !refused);
+    };
+    QString table;
+    if (kind == "brand") {
+        both([&](const QString &t) { return !lists.addBrand(t); });
+        table = "class_info where c_id<>0";
+    } else if (kind == "colour") {
+        both([&](const QString &t) { return !lists.addColour(t); });
+        table = "color_info";
+    } else if (kind == "size") {
+        QVERIFY(!lists.addSizeGroup(QStringLiteral("上衣")));
+        both([&](const QString &t) { return !lists.addSize(t, QStringLiteral("上衣")); });
+        table = "style_info where si_name<>'新添名称'";
+    } else if (kind == "goods") {
+        both([&](const QString &t) { return !names.save(t, QStringLiteral("TX")); });
+        table = "goods_info";
+    } else {
+        const bool article = kind == "article";
+        both([&](const QString &t) {
+            return !variants.add(QStringLiteral("衬衫"), QStringLiteral("CS"),
+                                 {"", article ? t : QStringLiteral("A01"), article ? QStringLiteral("红") : t, "L", "", "99"});
+        });
+        table = "goods_info";
+    }
+    QCOMPARE(count(shop.db(), table), refused ? 1 : 2);
+    // Stored as typed, blanks at the ends left out.
+    QCOMPARE(shop.db()
+                 .scalar(QStringLiteral("select count(*) from (select g_name n from goods_info union all select g_type from goods_info "
+                                        "union all select g_color from goods_info union all select c_name from class_info "
+                                        "union all select c_name from color_info union all select si_name from style_info) "
+                                        "where n=?"),
+                         {stored})
+                 .toInt(),
+             1);
 }
 
 void CatalogueTest::sizeGroupsAndSizes()

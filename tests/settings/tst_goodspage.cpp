@@ -70,6 +70,7 @@ private slots:
     void goodsNameModes();
     void deleteGoodsNameAsksTwice_data();
     void deleteGoodsNameAsksTwice();
+    void deleteOfSoldGoodsRefusedBeforeAsking();
     void variantByKeyboard();
     void keepEntries_data();
     void keepEntries();
@@ -157,6 +158,32 @@ void GoodsPageTest::goodsNameModes()
     QVERIFY(column(page.ADOQuery4, "g_name").contains(QStringLiteral("上衣")));
     QVERIFY(!column(page.ADOQuery4, "g_name").contains(selected));
     QCOMPARE(page.ADOQuery4->count(), 2);
+}
+
+void GoodsPageTest::deleteOfSoldGoodsRefusedBeforeAsking()
+{
+    SettingsRoom room;
+    const qint64 brand = room.shop.addBrand(QStringLiteral("绿岸"));
+    GoodsNames names(room.db());
+    names.save(QStringLiteral("牛仔裤"), QStringLiteral("NZK"));
+    const qint64 jeans = room.shop.addGoods("牛仔裤", "NZK", brand, "B01", "蓝", "32", 129, "");
+    room.db().execute("insert into saled_info(ck_no,g_id,s_amount,s_price,s_total,s_memo,is_ok) "
+                      "values('20261213100000',?,1,129,129,'结帐完成',1)",
+                      {jeans});
+    openGoodsPage(room);
+    GoodsPage &page = room.goods();
+    page.fp4->click();
+    QCOMPARE(int(room.prompter.shown.size()), 1);
+    QCOMPARE(room.prompter.shown.at(0).kind, QStringLiteral("message"));
+    QVERIFY2(room.prompter.last().startsWith(QStringLiteral("商品[牛仔裤]正被1条销售或库存记录使用,不能删除!")),
+             qPrintable(room.prompter.last()));
+    // The variant alike.
+    room.variants().ft4->click();
+    QCOMPARE(int(room.prompter.shown.size()), 2);
+    QVERIFY2(room.prompter.last().startsWith(QStringLiteral("商品[牛仔裤 B01 蓝 32]正被1条")),
+             qPrintable(room.prompter.last()));
+    QCOMPARE(room.db().scalar("select count(*) from goods_info where g_name='牛仔裤'").toInt(), 2);
+    QCOMPARE(room.variants().ADOQuery7->count(), 1);
 }
 
 void GoodsPageTest::deleteGoodsNameAsksTwice_data()
@@ -450,14 +477,20 @@ void GoodsPageTest::modifyLoadsFromTheNarrowedList()
     v.ft1->click();
     QCOMPARE(room.prompter.last(), QStringLiteral("记录内容已存在,请重新输入..."));
     QVERIFY(v.editing());
-    // A modified variant may take another's barcode.
+    // A modified variant may not take another's barcode: refused as on adding.
     v.t4->setText(QStringLiteral("2000000000015"));
     v.t5->setText(QStringLiteral("119"));
+    v.ft1->click();
+    QCOMPARE(room.prompter.last(), QStringLiteral("条形码已重复,请重新输入..."));
+    QVERIFY(v.editing());
+    QCOMPARE(room.focused(), v.t4);
+    QCOMPARE(room.db().scalar("select s_price from goods_info where g_id=?", {second}).toDouble(), 109.0);
+    v.t4->setText(QStringLiteral("2000000000022"));
     v.ft1->click();
     QVERIFY(!v.editing());
     QCOMPARE(room.db().scalar("select s_price from goods_info where g_id=?", {second}).toDouble(), 119.0);
     QCOMPARE(room.db().scalar("select barcode from goods_info where g_id=?", {second}).toString(),
-             QStringLiteral("2000000000015"));
+             QStringLiteral("2000000000022"));
     // A variant of the reserved brand selects the first brand.
     v.ADOQuery7->setCurrentRow(2);
     v.ft3->click();

@@ -7,6 +7,7 @@
 #include "printsettings.h"
 #include "rates.h"
 #include "salespeople.h"
+#include "scorebook.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -66,6 +67,10 @@ private slots:
     void cardStateButtons_data();
     void cardStateButtons();
     void modifyingWritesScoreAndKeepsTheId();
+    void cardEditKeepsPointsEarnedMeanwhile_data();
+    void cardEditKeepsPointsEarnedMeanwhile();
+    void sameNamesWhateverCaseAndBlanks_data();
+    void sameNamesWhateverCaseAndBlanks();
     void cardNumberIsOneCardsOnly_data();
     void cardNumberIsOneCardsOnly();
     void emptyCardFieldsRefused_data();
@@ -421,12 +426,90 @@ void TestOptions::modifyingWritesScoreAndKeepsTheId()
     f.addCard(5, QStringLiteral("7005"), QStringLiteral("冯"), QStringLiteral("初次领用"), QStringLiteral("2026-01-01"), true, 9);
     MemberCards cards(f.db());
     CardEntry e = card(QStringLiteral("7001"), QStringLiteral("郑二"));
+    e.scoreRead = 40;
     e.score = MemberCards::scoreOrZero(QStringLiteral(" 55.5 "));
     QVERIFY(!cards.saveCard(e, 3, kToday));
     QCOMPARE(column(f.db(), QStringLiteral("select vip_id||':'||c_name||':'||been_score from vip_info where vip_id<>0 order by vip_id")),
              QVariantList({QStringLiteral("3:郑二:55.5"), QStringLiteral("5:冯:9.0")}));
     QCOMPARE(MemberCards::scoreOrZero(QStringLiteral("五十")), 0.0);
     QCOMPARE(MemberCards::scoreOrZero(QStringLiteral(".")), 0.0);
+}
+
+void TestOptions::cardEditKeepsPointsEarnedMeanwhile_data()
+{
+    QTest::addColumn<QString>("typed");     // the score field when saved
+    QTest::addColumn<double>("stored");     // been_score afterwards
+    // The form showed 40; a checkout added 12.5 before the save.
+    QTest::newRow("score left as shown") << "40" << 52.5;
+    QTest::newRow("raised by 10") << "50" << 62.5;
+    QTest::newRow("lowered by 15.5") << "24.5" << 37.0;
+    QTest::newRow("not a number counts as 0") << "abc" << 12.5;
+}
+
+void TestOptions::cardEditKeepsPointsEarnedMeanwhile()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    OptionsFixture f;
+    f.addCard(3, QStringLiteral("7001"), QStringLiteral("郑"), QStringLiteral("初次领用"), QStringLiteral("2026-01-01"), true, 40);
+    f.addCard(5, QStringLiteral("7005"), QStringLiteral("冯"), QStringLiteral("初次领用"), QStringLiteral("2026-01-01"), true, 9);
+    MemberCards cards(f.db());
+    CardEntry e = card(QStringLiteral("7001"), QStringLiteral("郑"));
+    e.scoreRead = 40;
+    e.score = MemberCards::scoreOrZero(typed);
+    {
+        // The checkout between reading the card and saving it.
+        Transaction tx(f.db());
+        ScoreBook(f.db()).add(tx, 3, 12.5);
+        tx.commit();
+    }
+    QVERIFY(!cards.saveCard(e, 3, kToday));
+    QCOMPARE(f.db().scalar(QStringLiteral("select been_score from vip_info where vip_id=3")).toDouble(), stored);
+    QCOMPARE(f.db().scalar(QStringLiteral("select been_score from vip_info where vip_id=5")).toDouble(), 9.0);
+    QVERIFY(!f.db().inTransaction());
+}
+
+void TestOptions::sameNamesWhateverCaseAndBlanks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("category with a leading blank") << "category" << " 白金卡" << "白金卡" << true;
+    QTest::newRow("category with an ideographic blank") << "category" << "白金卡" << "\u3000白金卡" << true;
+    QTest::newRow("category in other case") << "category" << "Gold" << "GOLD " << true;
+    QTest::newRow("another category") << "category" << "白金卡" << "金卡" << false;
+    QTest::newRow("salesperson in other case") << "salesperson" << "Amy" << " aMY" << true;
+    QTest::newRow("another salesperson") << "salesperson" << "Amy" << "Amy Li" << false;
+    QTest::newRow("card number in other case") << "card" << "vip001" << "VIP001" << true;
+    QTest::newRow("another card number") << "card" << "vip001" << "vip0010" << false;
+}
+
+void TestOptions::sameNamesWhateverCaseAndBlanks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    OptionsFixture f;
+    MemberCards cards(f.db());
+    Salespeople people(f.db());
+    bool first = false;
+    bool second = false;
+    if (kind == "category") {
+        first = !cards.addCategory(stored, QStringLiteral("0.9"));
+        second = !cards.addCategory(typed, QStringLiteral("0.8"));
+    } else if (kind == "salesperson") {
+        first = !people.add(stored);
+        second = !people.add(typed);
+    } else {
+        first = !cards.saveCard(card(stored, QStringLiteral("王")), std::nullopt, kToday);
+        second = !cards.saveCard(card(typed, QStringLiteral("李")), std::nullopt, kToday);
+    }
+    QVERIFY(first);
+    QCOMPARE(second, !refused);
+    const QString table = kind == "category" ? "vip_name" : kind == "salesperson" ? "saler_name" : "vip_info where vip_id<>0";
+    QCOMPARE(f.db().scalar(QStringLiteral("select count(*) from ") + table).toInt(), refused ? 1 : 2);
 }
 
 void TestOptions::cardNumberIsOneCardsOnly_data()

@@ -4,12 +4,17 @@
 
 #include "settingsfixture.h"
 
+#include "cardspage.h"
 #include "datagrid.h"
+#include "ratespage.h"
 #include "recordset.h"
+#include "salespeoplepage.h"
+#include "textlimits.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -49,6 +54,8 @@ private slots:
     void sizeGroupsAndSizes();
     void deleteSizeGroupAsksWithCount_data();
     void deleteSizeGroupAsksWithCount();
+    void everyEntryHasItsLength();
+    void longStoredTextsNeverWidenTheWindow();
 };
 
 void SettingsWindowTest::pagesAndTabs()
@@ -281,6 +288,64 @@ void SettingsWindowTest::deleteSizeGroupAsksWithCount()
     QCOMPARE(comboEntries(page.fcb5), deleted ? QStringList{"裤子"} : (QStringList{"上衣", "裤子"}));
     QCOMPARE(page.fcb5->currentText(), deleted ? QStringLiteral("裤子") : QStringLiteral("上衣"));
     QCOMPARE(page.ADOQuery10->count(), deleted ? 0 : int(sizes.size()));
+}
+
+void SettingsWindowTest::everyEntryHasItsLength()
+{
+    SettingsRoom room;
+    SettingsWindow &w = room.open();
+    const QList<std::pair<QLineEdit *, int>> entries = {
+        {room.brands().c1, textlimit::kName},     {room.brands().c2, textlimit::kName},
+        {room.brands().c3, textlimit::kName},     {room.brands().c4, textlimit::kCode},
+        {room.goods().e5, textlimit::kName},      {room.goods().e7, textlimit::kCode},
+        {room.variants().t1, textlimit::kCode},   {room.variants().t2, textlimit::kName},
+        {room.variants().t3, textlimit::kCode},   {room.variants().t4, textlimit::kCode},
+        {room.variants().t5, textlimit::kNumber}, {w.TabSheet2->e2, textlimit::kName},
+        {w.TabSheet2->e3, textlimit::kNumber},    {w.TabSheet3->e1, textlimit::kName},
+        {w.TabSheet4->k1, textlimit::kName},      {w.TabSheet4->k2, textlimit::kNumber},
+        {w.TabSheet4->k3, textlimit::kNumber},    {w.TabSheet4->kk1, textlimit::kCode},
+        {w.TabSheet4->kk2, textlimit::kName},     {w.TabSheet4->kk3, textlimit::kContact},
+        {w.TabSheet4->kk4, textlimit::kNumber},
+    };
+    const QString pasted(10000, u'8');
+    for (const auto &[edit, length] : entries) {
+        edit->setText(pasted);
+        QVERIFY2(edit->text().size() == length, qPrintable(edit->objectName()));
+        QVERIFY2(edit->toolTip().contains(textlimit::tip(length)), qPrintable(edit->objectName()));
+    }
+    // The memo cuts what goes past its length as it is typed or pasted.
+    w.TabSheet4->kkm->setPlainText(pasted);
+    QCOMPARE(w.TabSheet4->kkm->toPlainText().size(), textlimit::kMemo);
+}
+
+void SettingsWindowTest::longStoredTextsNeverWidenTheWindow()
+{
+    // The widths of every page with short texts, then with very long ones
+    // stored (as an older program or another tool may have left them).
+    const auto widths = [](bool longTexts) {
+        SettingsRoom room;
+        const QString tail = longTexts ? QString(10000, u'长') : QString();
+        const qint64 brand = room.shop.addBrand(QStringLiteral("绿岸") + tail);
+        room.shop.addGoods(QStringLiteral("衬衫") + tail, "CS", brand, "A01", QStringLiteral("红") + tail, "L", 99, "");
+        room.db().execute("insert into color_info(c_name) values(?)", {QStringLiteral("红") + tail});
+        room.db().execute("insert into style_info(si_name,si_type) values(?,?)",
+                          {QStringLiteral("M") + tail, QStringLiteral("上衣") + tail});
+        room.db().execute("insert into rate_info(r_name,r_rate) values(?,0.9)", {QStringLiteral("九折") + tail});
+        room.db().execute("insert into saler_name(s_name) values(?)", {QStringLiteral("王芳") + tail});
+        SettingsWindow &w = room.open();
+        QList<int> shown;
+        for (int page = 0; page < w.PageControl1->count(); ++page) {
+            room.pickPage(page);
+            shown << w.minimumSizeHint().width() << w.width();
+        }
+        return shown;
+    };
+    const QList<int> shortTexts = widths(false);
+    const QList<int> longTexts = widths(true);
+    QCOMPARE(longTexts.size(), shortTexts.size());
+    for (int i = 0; i < shortTexts.size(); ++i)
+        QVERIFY2(longTexts.at(i) <= shortTexts.at(i),
+                 qPrintable(QStringLiteral("page %1: %2 px against %3 px").arg(i / 2).arg(longTexts.at(i)).arg(shortTexts.at(i))));
 }
 
 QTEST_MAIN(SettingsWindowTest)

@@ -85,6 +85,16 @@ QList<GridColumn> lineColumns()
             column(QStringLiteral("memo"), QStringLiteral("备注"), Footer::Count)};
 }
 
+// The row the grid highlights, as the rows of its selection; empty when
+// nothing is highlighted.
+QList<int> highlightedRows(const QTableView *view)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        rows.append(index.row());
+    return rows;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(GridColumn::Footer)
@@ -123,6 +133,7 @@ private slots:
     void findDialog();
     void pagedSetReadsAsTheGridNeeds();
     void cellLookFollowsTheRows();
+    void highlightedRowIsTheCurrentRecord();
 };
 
 void TestDataGrid::columnsByFieldName()
@@ -785,3 +796,70 @@ void TestDataGrid::cellLookFollowsTheRows()
 
 QTEST_MAIN(TestDataGrid)
 #include "tst_datagrid.moc"
+
+void TestDataGrid::highlightedRowIsTheCurrentRecord()
+{
+    // A paged set of more rows than the grid shows, so that its last shown
+    // row is partly hidden and scrolling reads the next page.
+    Lines lines(10);
+    for (int i = 0; i < 40; ++i)
+        lines.add(QStringLiteral("袜子%1").arg(i), 1, 100 - i, 2);
+    lines.set.open();
+    lines.grid.setColumns(lineColumns());
+    lines.grid.setSortingEnabled(true);
+    QAbstractItemModelTester tester(lines.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    lines.show();
+    QTableView *view = lines.view();
+    const auto sId = [&] { return lines.set.value(QStringLiteral("s_id")).toLongLong(); };
+    const auto checkSame = [&](const char *step) {
+        const int current = lines.set.currentRow();
+        QVERIFY2(current >= 0, step);
+        QVERIFY2(highlightedRows(view) == QList<int>{current}, step);
+        QVERIFY2(view->currentIndex().row() == current, step);
+    };
+
+    // A click on the visible top of the row the viewport's bottom edge cuts.
+    const int viewportHeight = view->viewport()->height();
+    const int partRow = view->rowAt(viewportHeight - 1);
+    QVERIFY(partRow > 0);
+    const QRect partRect = view->visualRect(view->model()->index(partRow, 0));
+    QVERIFY(partRect.bottom() >= viewportHeight);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(partRect.center().x(), partRect.top() + 2));
+    QCOMPARE(lines.set.currentRow(), partRow);
+    checkSame("click on a partly hidden row");
+    // The view brings the clicked row into full view after the click.
+    QTRY_VERIFY(view->visualRect(view->model()->index(partRow, 0)).bottom() < viewportHeight);
+    QCOMPARE(lines.set.currentRow(), partRow);
+    checkSame("after the view scrolled the clicked row into view");
+    const qint64 clicked = sId();
+
+    // Scrolling moves neither the highlight nor the record.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 3);
+    QCOMPARE(sId(), clicked);
+    checkSame("scroll");
+
+    // Scrolled to the end, the next page is read: the record stays.
+    const int before = view->model()->rowCount();
+    QTRY_VERIFY_WITH_TIMEOUT((view->scrollToBottom(), view->model()->rowCount() > before), 5000);
+    QCOMPARE(sId(), clicked);
+    checkSame("next page");
+
+    // Sorted, the record keeps the highlight wherever it lands.
+    QHeaderView *header = view->horizontalHeader();
+    const QPoint priceTitle(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, priceTitle);
+    QCOMPARE(lines.grid.cellText(0, 2), QStringLiteral("3.33"));
+    QCOMPARE(sId(), clicked);
+    checkSame("sort");
+
+    // A click after the sort, then a refresh: the same row number again.
+    const int rowAfterSort = view->rowAt(view->viewport()->height() / 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, lines.rowPoint(rowAfterSort));
+    QCOMPARE(lines.set.currentRow(), rowAfterSort);
+    checkSame("click after the sort");
+    QVERIFY(lines.set.reopenKeepPos());
+    QCOMPARE(lines.set.currentRow(), rowAfterSort);
+    checkSame("refresh");
+    lines.set.open();
+    checkSame("reopen");
+}

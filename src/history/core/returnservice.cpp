@@ -9,7 +9,6 @@
 namespace {
 
 const QString kReturnMemo = QStringLiteral("退货记录");
-const QString kStockMemo = QStringLiteral("退货入库");
 const QString kBillBelowOne = QStringLiteral("当前记录最后结帐金额小1,无法进行退货处理!");
 const QString kWrongQuantity = QStringLiteral("退货数量有误,本次退货自动取消...");
 const QString kReturned = QStringLiteral("退货成功,自动更新库存数量...");
@@ -171,7 +170,7 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
             // quantity, although the stock goes up.
             m_db.execute(QStringLiteral("insert into in_goods(g_id,i_amount,i_price,i_time,update_time,is_ok,i_memo) "
                                         "values(?,?,0,?,?,1,?)"),
-                         {line->goodsId, -quantity, fun_lib::date_text(now), nowText, kStockMemo});
+                         {line->goodsId, -quantity, fun_lib::date_text(now), nowText, StockBook::customerReturnMemo()});
             StockBook(m_db).moveExisting(tx, line->goodsId, quantity, nowText);
         }
         tx.commit();

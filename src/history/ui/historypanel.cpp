@@ -6,6 +6,7 @@
 #include "historycontrols.h"
 #include "recordset.h"
 #include "returnservice.h"
+#include "textlimits.h"
 
 #include <QAction>
 #include <QIcon>
@@ -134,8 +135,10 @@ void HistoryPanel::buildControls()
     dp2 = history_ui::datePicker(FlatGroupBox5, "dp2");
     Label39 = named(new QLabel(QStringLiteral("会员卡号或持卡人:"), FlatGroupBox5), "Label39");
     et1 = named(new QLineEdit(FlatGroupBox5), "et1");
+    textlimit::limit(et1, textlimit::kLine);
     Label44 = named(new QLabel(QStringLiteral("营业员:"), FlatGroupBox5), "Label44");
     et2 = named(new QLineEdit(FlatGroupBox5), "et2");
+    textlimit::limit(et2, textlimit::kLine);
     history_ui::useLargeFont(et1);
     history_ui::useLargeFont(et2);
     hp1 = named(new QPushButton(QStringLiteral("查询"), FlatGroupBox5), "hp1");

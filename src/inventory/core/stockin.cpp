@@ -12,15 +12,17 @@ struct Stored {
     qint64 goodsId = 0;
     double amount = 0;
     bool committed = false;
+    bool customerReturn = false;
 };
 
 Stored readRecord(Database &db, qint64 recordId)
 {
-    const QSqlRecord row = db.firstRow(QStringLiteral("select g_id,i_amount,is_ok from in_goods where i_id=?"),
+    const QSqlRecord row = db.firstRow(QStringLiteral("select g_id,i_amount,is_ok,i_memo from in_goods where i_id=?"),
                                        {recordId});
     if (row.isEmpty())
         throw DbError("stock-in record not found");
-    return {row.value(0).toLongLong(), row.value(1).toDouble(), row.value(2).toInt() != 0};
+    return {row.value(0).toLongLong(), row.value(1).toDouble(), row.value(2).toInt() != 0,
+            row.value(3).toString() == StockBook::customerReturnMemo()};
 }
 
 } // namespace
@@ -72,6 +74,8 @@ StockIn::Outcome StockIn::reverse(qint64 recordId)
         const Stored record = readRecord(m_db, recordId);
         if (!record.committed)
             throw DbError("stock-in record is not committed");
+        if (record.customerReturn)
+            return Outcome::CustomerReturn;
         if (!StockBook(m_db).moveExisting(tx, record.goodsId, -record.amount, now()))
             return Outcome::NoStockRow;
         m_db.execute(QStringLiteral("update in_goods set is_ok=0 where i_id=?"), {recordId});

@@ -27,6 +27,7 @@ public:
     enum class Outcome {
         Done,
         NoStockRow, // reversal of goods without a stock row: nothing changed
+        CustomerReturn, // reversal of a return's movement, part of its bill: nothing changed
         Failed,     // rolled back: nothing changed
     };
 
@@ -38,6 +39,8 @@ public:
 
     // Takes a committed record's quantity back out of its goods' stock and
     // makes it pending again, in one transaction. Stock may go below zero.
+    // The movement of a customer return is refused: its bill and refund
+    // stay, so the piece stays in stock.
     Outcome reverse(qint64 recordId);
 
     // Deletes the given pending records (committed ones stay), all or none.

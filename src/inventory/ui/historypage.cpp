@@ -8,6 +8,7 @@
 #include "inventorycommon.h"
 #include "recordset.h"
 #include "stockin.h"
+#include "textlimits.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ QWidget *InventoryWindow::buildHistoryPage()
     }
     Label9 = named(new QLabel(QStringLiteral("商品简码/条码/名称:"), page), "Label9");
     f1 = named(new QLineEdit(page), "f1");
+    textlimit::limit(f1, textlimit::kLine);
     hp1 = named(new QPushButton(QStringLiteral("查询"), page), "hp1");
     Label7->setBuddy(dp1);
     Label8->setBuddy(dp2);
@@ -93,6 +95,10 @@ void InventoryWindow::N5Click()
     case StockIn::Outcome::NoStockRow:
         m_shell.prompter.message(QStringLiteral("库存不存在该类记录,请检查..."));
         hp1Click();
+        break;
+    case StockIn::Outcome::CustomerReturn:
+        m_shell.prompter.message(QStringLiteral("该记录是顾客退货入库记录,属于销售单的退货,不能进行返入库操作!\r\n\r\n"
+                                                "库存和销售单均未改动。"));
         break;
     case StockIn::Outcome::Failed:
         m_shell.prompter.message(kUpdateFailed);

@@ -100,6 +100,7 @@ private:
     bool m_closeWhenDone = false;
     bool m_pendingFiltered = false; // the pending list was loaded with a name or code filter
     QStringList m_stockTitles;      // column titles of the stock table last built
+    QString m_stockGoods;           // goods name of the stock table last built
 
 public:
     RecordSet *ADOQuery1 = nullptr;   // pending stock-in records (the stock-in page's list)

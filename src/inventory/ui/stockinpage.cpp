@@ -11,6 +11,7 @@
 #include "keyroutes.h"
 #include "recordset.h"
 #include "stockin.h"
+#include "textlimits.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -64,6 +65,7 @@ QWidget *InventoryWindow::buildStockInPage()
     auto *page = named(new QWidget, "TabSheet3");
 
     f2 = named(new QLineEdit(page), "f2");
+    textlimit::limit(f2, textlimit::kLine);
     f2->setAccessibleName(QStringLiteral("商品简码或条码"));
     enlargeFont(f2, 20);
     fb1 = named(new QPushButton(QStringLiteral(">>"), page), "fb1");
@@ -83,6 +85,7 @@ QWidget *InventoryWindow::buildStockInPage()
             box->addWidget(named(new QLabel(captions[i].second, fgb1), captions[i].first), i, 0);
             *values[i] = named(new QLabel(fgb1), valueNames[i]);
             (*values[i])->setStyleSheet(QStringLiteral("color:#003399;"));
+            textlimit::elideLongText(*values[i]);
             box->addWidget(*values[i], i, 1);
         }
         box->setColumnStretch(1, 1);
@@ -91,8 +94,10 @@ QWidget *InventoryWindow::buildStockInPage()
 
     Label2 = named(new QLabel(QStringLiteral("入库数量:"), page), "Label2");
     fe1 = named(new QLineEdit(QStringLiteral("0"), page), "fe1");
+    textlimit::limit(fe1, textlimit::kNumber);
     Label3 = named(new QLabel(QStringLiteral("进货价格:"), page), "Label3");
     fe2 = named(new QLineEdit(QStringLiteral("0"), page), "fe2");
+    textlimit::limit(fe2, textlimit::kNumber);
     Label4 = named(new QLabel(QStringLiteral("入库日期:"), page), "Label4");
     dp3 = datePicker(page, "dp3");
     Label15 = named(new QLabel(QStringLiteral("注:负数表示调出或是退货"), page), "Label15");
@@ -105,6 +110,7 @@ QWidget *InventoryWindow::buildStockInPage()
     Label4->setBuddy(dp3);
 
     Label10 = named(new QLabel(QStringLiteral("当前已记录的未入库记录清单"), page), "Label10");
+    textlimit::elideLongText(Label10);
     enlargeFont(Label10, 18);
     Label17 = named(new QLabel(QStringLiteral("显示:"), page), "Label17");
     fcb1 = named(new QComboBox(page), "fcb1");
@@ -125,6 +131,7 @@ QWidget *InventoryWindow::buildStockInPage()
     gb7 = named(new QGroupBox(QStringLiteral("商品选择"), pendingStack), "gb7");
     Label14 = named(new QLabel(QStringLiteral("名称/简码/条码:"), gb7), "Label14");
     e8 = named(new QLineEdit(gb7), "e8");
+    textlimit::limit(e8, textlimit::kLine);
     pp1 = named(new QPushButton(QStringLiteral("查询"), gb7), "pp1");
     pp2 = named(new QPushButton(QStringLiteral("确定"), gb7), "pp2");
     DBGridEh2 = named(new DataGrid(gb7), "DBGridEh2");

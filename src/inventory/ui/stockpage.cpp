@@ -9,6 +9,7 @@
 #include "inventorycommon.h"
 #include "recordset.h"
 #include "stockmatrix.h"
+#include "textlimits.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,6 +67,7 @@ QWidget *InventoryWindow::buildStockPage()
 {
     auto *page = named(new QWidget, "TabSheet2");
     Label19 = named(new QLabel(QStringLiteral("当前库存明细一览表"), page), "Label19");
+    textlimit::elideLongText(Label19);
     enlargeFont(Label19, 18);
     Label20 = named(new QLabel(QStringLiteral("有记录:"), page), "Label20");
     Label21 = named(new QLabel(page), "Label21");
@@ -73,6 +75,7 @@ QWidget *InventoryWindow::buildStockPage()
     Label22 = named(new QLabel(QStringLiteral("显示:"), page), "Label22");
     fcb2 = named(new QComboBox(page), "fcb2");
     fcb2->setMinimumWidth(180);
+    textlimit::fitList(fcb2);
     Label23 = named(new QLabel(QStringLiteral("库存信息"), page), "Label23");
     Label29 = named(new QLabel(QStringLiteral("提示: 1) 在下表中右键可以打印报表及刷新功能; 2) 点击表格某标题可以进行升降序排列"),
                                page),
@@ -115,6 +118,7 @@ void InventoryWindow::fcb2Change()
         const inventory_sql::Query query = stock_matrix::tableQuery(entry, sizes);
         ADOQuery4->close();
         m_stockTitles = stock_matrix::columnTitles(sizes);
+        m_stockGoods = entry;
         Label19->setStyleSheet(QStringLiteral("color:blue;"));
         Label19->setText(QStringLiteral("当前[ ") + entry + QStringLiteral(" ]的库存明细一览表"));
         ADOQuery4->setQuery(query);
@@ -157,7 +161,8 @@ GridReport InventoryWindow::stockReport() const
 {
     const QDateTime now = m_shell.clock.now();
     GridReport report;
-    report.headerLines = {m_shell.shopTitle + QStringLiteral("[ ") + fcb2->currentText() + QStringLiteral(" ] 库存报表"),
+    // The goods of the table shown, which the choice may have left behind.
+    report.headerLines = {m_shell.shopTitle + QStringLiteral("[ ") + m_stockGoods + QStringLiteral(" ] 库存报表"),
                           QStringLiteral("(截止日期:") + fun_lib::date_text(now) + QStringLiteral(")")};
     report.headerPointSize = 20;
     report.afterGridLines = {QStringLiteral("打印时间:") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};

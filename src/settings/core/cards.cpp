@@ -1,6 +1,8 @@
 #include "cards.h"
 
 #include "rates.h"
+#include "scorebook.h"
+#include "sqldialect.h"
 #include "typednumber.h"
 
 namespace {
@@ -25,7 +27,7 @@ std::optional<QString> MemberCards::addCategory(const QString &typedName, const 
     const QString name = typedName.trimmed();
     if (name.isEmpty())
         return QStringLiteral("会员卡类别名称不能为空...");
-    if (m_db.scalar(QStringLiteral("select v_id from vip_name where v_name=?"), {name}).isValid())
+    if (m_db.scalar(QStringLiteral("select v_id from vip_name where ") + sqldialect::sameText(QStringLiteral("v_name")), {name}).isValid())
         return typedName + QStringLiteral("类别已存在,不需要再次添加...");
     const QString checkedRate = Rates::checkedText(rateText);
     if (auto refusal = Rates::notPositive(checkedRate))
@@ -91,7 +93,8 @@ Verdict<CardField> MemberCards::saveCard(const CardEntry &entry, std::optional<q
     // A number is one card's only: the checkout takes the first card with
     // the number, so a second one would serve the wrong member.
     const QSqlRecord other = m_db.firstRow(
-        QStringLiteral("select score_start_date,c_name from vip_info where v_num=? and vip_id<>? limit 1"),
+        QStringLiteral("select score_start_date,c_name from vip_info where ") + sqldialect::sameText(QStringLiteral("v_num"))
+            + QStringLiteral(" and vip_id<>? limit 1"),
         {number, cardId.value_or(-1)});
     if (!other.isEmpty()) {
         return Refusal<CardField>{CardField::Number,
@@ -101,23 +104,35 @@ Verdict<CardField> MemberCards::saveCard(const CardEntry &entry, std::optional<q
                                + QStringLiteral("\r\n") + QStringLiteral("持卡人:") + other.value(1).toString()};
     }
 
-    const Params values = {entry.category.trimmed(), number, rate, entry.state.trimmed(), entry.score,
+    const Params values = {entry.category.trimmed(), number, rate, entry.state.trimmed(),
                            entry.startDate.toString(QStringLiteral("yyyy-MM-dd")), entry.holder.trimmed(),
                            entry.contact.trimmed(), entry.memo.trimmed(), usable ? 1 : 0};
+    // Scores are written by the score book alone.
+    Transaction tx(m_db);
+    ScoreBook scores(m_db);
     if (cardId) {
         Params params = values;
         params.append(*cardId);
-        if (m_db.execute(QStringLiteral("update vip_info set v_name=?,v_num=?,v_rate=?,v_static=?,been_score=?,"
+        if (m_db.execute(QStringLiteral("update vip_info set v_name=?,v_num=?,v_rate=?,v_static=?,"
                                         "score_start_date=?,c_name=?,c_mib=?,c_memo=?,is_ok=? where vip_id=?"),
-                         params) > 0)
+                         params) > 0) {
+            if (const double typed = entry.score - entry.scoreRead; typed != 0)
+                scores.add(tx, *cardId, typed);
+            tx.commit();
             return std::nullopt;
+        }
     }
-    // A new card, or one deleted while it was being changed.
-    Params params = {nextCardId()};
+    // A new card, or one deleted while it was being changed: it starts with
+    // the score on the form.
+    const qint64 newId = nextCardId();
+    Params params = {newId};
     params.append(values);
-    m_db.execute(QStringLiteral("insert into vip_info(vip_id,v_name,v_num,v_rate,v_static,been_score,"
-                                "score_start_date,c_name,c_mib,c_memo,is_ok) values(?,?,?,?,?,?,?,?,?,?,?)"),
+    m_db.execute(QStringLiteral("insert into vip_info(vip_id,v_name,v_num,v_rate,v_static,"
+                                "score_start_date,c_name,c_mib,c_memo,is_ok) values(?,?,?,?,?,?,?,?,?,?)"),
                  params);
+    if (entry.score != 0)
+        scores.add(tx, newId, entry.score);
+    tx.commit();
     return std::nullopt;
 }
 
@@ -196,5 +211,7 @@ CardQuestion MemberCards::clearScoresQuestion()
 
 void MemberCards::clearScores()
 {
-    m_db.execute(QStringLiteral("update vip_info set been_score=0"));
+    Transaction tx(m_db);
+    ScoreBook(m_db).clearAll(tx);
+    tx.commit();
 }

@@ -18,7 +18,8 @@ struct CardEntry {
     QString holder;
     QString contact;
     QString memo;
-    double score = 0;    // initial or current score
+    double score = 0;    // initial score, or the score as the owner changed it
+    double scoreRead = 0; // modifying: the score the form showed when the card was read
     QDate startDate;     // the day from which the card counts
 };
 
@@ -66,7 +67,10 @@ public:
     qint64 nextCardId();
     // Issues a new card (no id) or saves the changes of an existing one. The
     // rate is the category's, or 1 for a name that is no category. A card
-    // number another card holds is refused, issuing or modifying.
+    // number another card holds is refused, issuing or modifying. A changed
+    // card's score moves by what the owner typed (score less scoreRead), so
+    // points a checkout added after the form was filled stay; the change is
+    // one transaction.
     Verdict<CardField> saveCard(const CardEntry &entry, std::optional<qint64> cardId, const QDate &today);
 
     // The state buttons of the card list.

@@ -1,6 +1,7 @@
 #include "goodsnames.h"
 
 #include "funlib.h"
+#include "goodsuse.h"
 #include "sqldialect.h"
 
 QString GoodsNames::listSql()
@@ -32,7 +33,9 @@ Verdict<GoodsNames::Entry> GoodsNames::save(const QString &typedName, const QStr
     const QString key = typedKey.trimmed();
     if (name.isEmpty())
         return Refusal<Entry>{Entry::Name, QStringLiteral("商品名称不能为空...")};
-    if (m_db.scalar(QStringLiteral("select g_id from goods_info where g_name=? and g_key=?"), {name, key}).isValid())
+    if (m_db.scalar(QStringLiteral("select g_id from goods_info where ") + sqldialect::sameText(QStringLiteral("g_name"))
+                        + QStringLiteral(" and ") + sqldialect::sameText(QStringLiteral("g_key")),
+                    {name, key}).isValid())
         return Refusal<Entry>{Entry::Name, typedName + QStringLiteral("已存在,请重新输入...")};
     if (renaming)
         m_db.execute(QStringLiteral("update goods_info set g_name=?,g_key=? where g_name=?"), {name, key, *renaming});
@@ -41,7 +44,19 @@ Verdict<GoodsNames::Entry> GoodsNames::save(const QString &typedName, const QStr
     return std::nullopt;
 }
 
-int GoodsNames::remove(const QString &name)
+Verdict<GoodsNames::Entry> GoodsNames::removalRefusal(const QString &name)
 {
-    return m_db.execute(QStringLiteral("delete from goods_info where g_name=?"), {name});
+    if (const int records = goodsuse::byName(m_db, name); records > 0)
+        return Refusal<Entry>{Entry::Name, goodsuse::refusal(name, records)};
+    return std::nullopt;
+}
+
+Verdict<GoodsNames::Entry> GoodsNames::remove(const QString &name)
+{
+    Transaction tx(m_db);
+    if (auto refused = removalRefusal(name))
+        return refused;
+    m_db.execute(QStringLiteral("delete from goods_info where g_name=?"), {name});
+    tx.commit();
+    return std::nullopt;
 }

@@ -34,9 +34,14 @@ public:
     // an empty name and a name and code pair that exists.
     Verdict<Entry> save(const QString &typedName, const QString &typedKey,
                         const std::optional<QString> &renaming = std::nullopt);
-    // Deletes every row of the name: the name-only row and all its variants.
-    // Their stock and sales rows stay.
-    int remove(const QString &name);
+    // Why the name cannot be deleted: some sale line, stock movement or
+    // stock row holding a quantity uses one of its variants. Nothing when
+    // it can.
+    Verdict<Entry> removalRefusal(const QString &name);
+    // Deletes every row of the name, the name-only row and all its variants,
+    // unless the check above refuses; checked again in the transaction
+    // that deletes.
+    Verdict<Entry> remove(const QString &name);
 
 private:
     Database &m_db;

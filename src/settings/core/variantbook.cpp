@@ -2,6 +2,8 @@
 
 #include "barcodes.h"
 #include "funlib.h"
+#include "goodsuse.h"
+#include "sqldialect.h"
 
 #include <algorithm>
 
@@ -29,24 +31,32 @@ qint64 VariantBook::brandId(const QString &brandName)
 }
 
 Verdict<VariantBook::Entry> VariantBook::check(const QString &goodsName, const QString &goodsKey,
-                                               const VariantEntry &entry, bool adding, Row &row)
+                                               const VariantEntry &entry, std::optional<qint64> modifying, Row &row)
 {
+    using sqldialect::sameText;
     row.type = entry.type.trimmed();
     if (row.type.isEmpty())
         return Refusal<Entry>{Entry::Type, QStringLiteral("货号不能为空...")};
     row.price = isPrice(entry.price) ? fun_lib::str_to_float(entry.price) : 0.0;
     row.barcode = entry.barcode.trimmed();
-    if (adding && !row.barcode.isEmpty()
-        && m_db.scalar(QStringLiteral("select g_id from goods_info where barcode=?"), {row.barcode}).isValid())
+    // A barcode is one variant's only, added or changed: a scan must find one goods.
+    if (!row.barcode.isEmpty()
+        && m_db.scalar(QStringLiteral("select g_id from goods_info where ") + sameText(QStringLiteral("barcode"))
+                           + QStringLiteral(" and g_id<>? limit 1"),
+                       {row.barcode, modifying.value_or(-1)})
+               .isValid())
         return Refusal<Entry>{Entry::Barcode, QStringLiteral("条形码已重复,请重新输入...")};
     row.brand = brandId(entry.brand);
     row.colour = entry.colour.trimmed();
     row.size = sizeText(entry.size);
-    const bool exists = m_db.scalar(QStringLiteral("select g_id from goods_info where g_name=? and g_key=? and c_id=? "
-                                                   "and g_type=? and g_color=? and g_style=? and barcode=? and s_price=?"),
-                                    {goodsName, goodsKey, row.brand, row.type, row.colour, row.size, row.barcode,
-                                     row.price})
-                             .isValid();
+    const QString sameRow = QStringLiteral("select g_id from goods_info where g_name=? and g_key=? and c_id=? and ")
+        + QStringList{sameText(QStringLiteral("g_type")), sameText(QStringLiteral("g_color")),
+                      sameText(QStringLiteral("g_style")), sameText(QStringLiteral("barcode"))}
+              .join(QStringLiteral(" and "))
+        + QStringLiteral(" and s_price=? limit 1");
+    const bool exists = m_db.scalar(sameRow, {goodsName, goodsKey, row.brand, row.type, row.colour, row.size,
+                                              row.barcode, row.price})
+                            .isValid();
     if (exists)
         return Refusal<Entry>{Entry::Type, QStringLiteral("记录内容已存在,请重新输入...")};
     return std::nullopt;
@@ -55,7 +65,7 @@ Verdict<VariantBook::Entry> VariantBook::check(const QString &goodsName, const Q
 Verdict<VariantBook::Entry> VariantBook::add(const QString &goodsName, const QString &goodsKey, const VariantEntry &entry)
 {
     Row row;
-    if (auto refused = check(goodsName, goodsKey, entry, true, row))
+    if (auto refused = check(goodsName, goodsKey, entry, std::nullopt, row))
         return refused;
     m_db.insert(QStringLiteral("insert into goods_info(g_name,g_key,c_id,g_type,g_color,g_style,s_price,barcode) "
                                "values(?,?,?,?,?,?,?,?)"),
@@ -67,16 +77,35 @@ Verdict<VariantBook::Entry> VariantBook::modify(qint64 goodsId, const QString &g
                                                 const VariantEntry &entry)
 {
     Row row;
-    if (auto refused = check(goodsName, goodsKey, entry, false, row))
+    if (auto refused = check(goodsName, goodsKey, entry, goodsId, row))
         return refused;
     m_db.execute(QStringLiteral("update goods_info set c_id=?,g_type=?,g_color=?,g_style=?,s_price=?,barcode=? where g_id=?"),
                  {row.brand, row.type, row.colour, row.size, row.price, row.barcode, goodsId});
     return std::nullopt;
 }
 
-void VariantBook::remove(qint64 goodsId)
+Verdict<VariantBook::Entry> VariantBook::removalRefusal(qint64 goodsId)
 {
+    const int records = goodsuse::byVariant(m_db, goodsId);
+    if (records == 0)
+        return std::nullopt;
+    const QSqlRecord row = m_db.firstRow(QStringLiteral("select g_name,g_type,g_color,g_style from goods_info where g_id=?"),
+                                         {goodsId});
+    QStringList named;
+    for (int i = 0; i < row.count(); ++i)
+        if (const QString part = row.value(i).toString().trimmed(); !part.isEmpty())
+            named << part;
+    return Refusal<Entry>{Entry::Type, goodsuse::refusal(named.join(u' '), records)};
+}
+
+Verdict<VariantBook::Entry> VariantBook::remove(qint64 goodsId)
+{
+    Transaction tx(m_db);
+    if (auto refused = removalRefusal(goodsId))
+        return refused;
     m_db.execute(QStringLiteral("delete from goods_info where g_id=?"), {goodsId});
+    tx.commit();
+    return std::nullopt;
 }
 
 QString VariantBook::nextAutoBarcode()

@@ -35,13 +35,21 @@ public:
 
     // Adds a variant to a goods name. Refuses an empty article number, a
     // barcode another variant has, and a row equal in every field to one
-    // that exists.
+    // that exists. Texts compare as the shop means them (blanks at the ends
+    // and the case of Latin letters do not count); they are stored as typed,
+    // trimmed, sizes upper-cased.
     Verdict<Entry> add(const QString &goodsName, const QString &goodsKey, const VariantEntry &entry);
-    // Changes a variant; the barcode is not checked here, and a change to
-    // the values the row already has is refused as existing.
+    // Changes a variant, with the checks of adding: its barcode against the
+    // other variants, and a change to the values the row already has is
+    // refused as existing.
     Verdict<Entry> modify(qint64 goodsId, const QString &goodsName, const QString &goodsKey,
                           const VariantEntry &entry);
-    void remove(qint64 goodsId);
+    // Why the variant cannot be deleted: a sale line, stock movement or stock
+    // row holding a quantity uses it. Nothing when it can.
+    Verdict<Entry> removalRefusal(qint64 goodsId);
+    // Deletes the variant unless the check above refuses (made again in the
+    // deleting transaction).
+    Verdict<Entry> remove(qint64 goodsId);
 
     // The next free in-store EAN-13 number: one above the highest that the
     // catalogue holds.
@@ -54,7 +62,7 @@ private:
         double price = 0;
     };
     Verdict<Entry> check(const QString &goodsName, const QString &goodsKey, const VariantEntry &entry,
-                         bool adding, Row &row);
+                         std::optional<qint64> modifying, Row &row);
 
     Database &m_db;
 };

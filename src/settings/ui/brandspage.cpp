@@ -3,6 +3,7 @@
 #include "datagrid.h"
 #include "pagekit.h"
 #include "recordset.h"
+#include "textlimits.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -71,9 +72,11 @@ void BrandsPage::buildControls()
     (new QVBoxLayout(brandsBox))->addWidget(DBGridEh7);
     auto *brandLabel = new QLabel(QStringLiteral("请输入品牌名称:"), this);
     c1 = entry(this, "c1");
+    textlimit::limit(c1, textlimit::kName);
     FlatSpeedButton12 = named(new QPushButton(QStringLiteral("添加品牌"), this), "FlatSpeedButton12");
     brandDeleteBox = named(new QGroupBox(QStringLiteral("删除品牌"), this), "brandDeleteBox");
     DBText6 = shownName(brandDeleteBox, "DBText6", Qt::AlignLeft | Qt::AlignVCenter);
+    textlimit::elideLongText(DBText6);
     FlatSpeedButton11 = named(new QPushButton(QStringLiteral("删除品牌"), brandDeleteBox), "FlatSpeedButton11");
     {
         auto *box = new QVBoxLayout(brandDeleteBox);
@@ -89,9 +92,11 @@ void BrandsPage::buildControls()
     (new QVBoxLayout(coloursBox))->addWidget(DBGridEh8);
     auto *colourLabel = new QLabel(QStringLiteral("请输入颜色名称:"), this);
     c2 = entry(this, "c2");
+    textlimit::limit(c2, textlimit::kName);
     FlatSpeedButton14 = named(new QPushButton(QStringLiteral("添加颜色"), this), "FlatSpeedButton14");
     colourDeleteBox = named(new QGroupBox(QStringLiteral("删除颜色分类"), this), "colourDeleteBox");
     DBText7 = shownName(colourDeleteBox, "DBText7", Qt::AlignCenter);
+    textlimit::elideLongText(DBText7);
     FlatSpeedButton13 = named(new QPushButton(QStringLiteral("删除颜色"), colourDeleteBox), "FlatSpeedButton13");
     {
         auto *box = new QVBoxLayout(colourDeleteBox);
@@ -103,15 +108,18 @@ void BrandsPage::buildControls()
     auto *groupLabel = new QLabel(QStringLiteral("尺码所属分类"), this);
     fcb5 = named(new QComboBox(this), "fcb5");
     fcb5->setFont(pagekit::entryFont(fcb5));
+    textlimit::fitList(fcb5);
     DBGridEh9 = named(new DataGrid(this), "DBGridEh9");
     DBGridEh9->setColumns({nameColumn(QStringLiteral("si_name"), QStringLiteral("尺码"), 150)});
     DBGridEh9->setRecordSet(ADOQuery10);
     auto *newGroupLabel = new QLabel(QStringLiteral("请输入分属名称"), this);
     c3 = entry(this, "c3");
+    textlimit::limit(c3, textlimit::kName);
     FlatSpeedButton15 = named(new QPushButton(QStringLiteral("添加分类"), this), "FlatSpeedButton15");
     a1 = named(new QPushButton(QStringLiteral("删除颜色"), this), "a1");
     auto *sizeLabel = new QLabel(QStringLiteral("请输入颜色名称:"), this);
     c4 = entry(this, "c4");
+    textlimit::limit(c4, textlimit::kCode);
     FlatSpeedButton17 = named(new QPushButton(QStringLiteral("添加尺码"), this), "FlatSpeedButton17");
     a2 = named(new QPushButton(QStringLiteral("删除颜色"), this), "a2");
 
@@ -275,7 +283,7 @@ void BrandsPage::fcb5Click()
     QList<GridColumn> columns = DBGridEh9->columns();
     columns[0].title = group + QStringLiteral("尺码表");
     DBGridEh9->setColumns(columns);
-    a1->setText(QStringLiteral("删除") + group);
+    a1->setText(textlimit::elided(QStringLiteral("删除") + group, a1->font(), 160));
     ADOQuery10->close();
     ADOQuery10->setQuery(PickListBook::sizesSql(), {group});
     ADOQuery10->open();
@@ -296,7 +304,8 @@ void BrandsPage::DataSource8DataChange()
 void BrandsPage::DataSource9DataChange()
 {
     if (has_records(ADOQuery10))
-        a2->setText(QStringLiteral("删除尺码") + ADOQuery10->value(QStringLiteral("si_name")).toString());
+        a2->setText(textlimit::elided(QStringLiteral("删除尺码") + ADOQuery10->value(QStringLiteral("si_name")).toString(),
+                                      a2->font(), 160));
 }
 
 void BrandsPage::FlatSpeedButton15Click()

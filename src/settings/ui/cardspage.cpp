@@ -6,6 +6,7 @@
 #include "pagetools.h"
 #include "recordset.h"
 #include "shell.h"
+#include "textlimits.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -90,7 +91,9 @@ void CardsPage::buildControls()
 void CardsPage::buildCategories(QGroupBox *box)
 {
     k1 = named(new QLineEdit(box), "k1");
+    textlimit::limit(k1, textlimit::kName);
     k2 = named(new QLineEdit(QStringLiteral("1"), box), "k2");
+    textlimit::limit(k2, textlimit::kNumber);
     FlatSpeedButton6 = named(new QPushButton(QStringLiteral("添加"), box), "FlatSpeedButton6");
     FlatSpeedButton7 = named(new QPushButton(QStringLiteral("重置"), box), "FlatSpeedButton7");
     auto *entry = new QGridLayout;
@@ -111,6 +114,7 @@ void CardsPage::buildCategories(QGroupBox *box)
     (new QVBoxLayout(listBox))->addWidget(DBGridEh4);
 
     k3 = named(new QLineEdit(box), "k3");
+    textlimit::limit(k3, textlimit::kNumber);
     k3->setFixedWidth(70);
     FlatSpeedButton8 = named(new QPushButton(QStringLiteral("保存"), box), "FlatSpeedButton8");
     FlatSpeedButton9 = named(new QPushButton(QStringLiteral("会员分值清零"), box), "FlatSpeedButton9");
@@ -142,23 +146,30 @@ void CardsPage::buildIssuing(QGroupBox *box)
     kk1 = named(new QLineEdit(box), "kk1");
     kk1->setFont(pagetools::sized(kk1->font(), 27));
     kk1->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid blue; }"));
+    textlimit::limit(kk1, textlimit::kCode);
     fb1 = named(new QComboBox(box), "fb1");
     fb1->setEditable(true);
     fb1->setInsertPolicy(QComboBox::NoInsert);
+    textlimit::limit(fb1, textlimit::kName);
     Label16 = named(pagetools::colouredLabel(QStringLiteral("会员折扣率:"), kGrey, box), "Label16");
     fb2 = named(new QComboBox(box), "fb2");
+    textlimit::fitList(fb2);
     fb2->addItems(MemberCards::states());
     kk2 = named(new QLineEdit(box), "kk2");
+    textlimit::limit(kk2, textlimit::kName);
     kk3 = named(new QLineEdit(box), "kk3");
+    textlimit::limit(kk3, textlimit::kContact);
     kkm = named(new QPlainTextEdit(box), "kkm");
     kkm->setTabChangesFocus(true);
     kkm->setFixedHeight(52);
+    textlimit::limit(kkm, textlimit::kMemo);
     Label23 = named(pagetools::colouredLabel(QStringLiteral("修改记录!"), Qt::blue, box, 0, true), "Label23");
     Label23->hide();
 
     auto *initial = named(new QGroupBox(QStringLiteral("领用初始设置"), box), "initialBox");
     Label21 = named(new QLabel(QStringLiteral("初始积分:"), initial), "Label21");
     kk4 = named(new QLineEdit(QStringLiteral("0"), initial), "kk4");
+    textlimit::limit(kk4, textlimit::kNumber);
     dp1 = named(new QDateEdit(m_shell.clock.now().date(), initial), "dp1");
     dp1->setCalendarPopup(true);
     dp1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -397,6 +408,8 @@ void CardsPage::kb2Click()
         kkm->setPlainText(field("c_memo").toString());
         Label21->setText(QStringLiteral("目前已有积分:"));
         kk4->setText(fun_lib::float_text(field("been_score").toDouble()));
+        // What the owner types is a change from what is shown now.
+        m_modifiedScore = MemberCards::scoreOrZero(kk4->text());
         const QDate start = QDate::fromString(field("score_start_date").toString().left(10), Qt::ISODate);
         if (start.isValid())
             dp1->setDate(start);
@@ -432,6 +445,7 @@ void CardsPage::kb1Click()
         entry.contact = kk3->text();
         entry.memo = kkm->toPlainText();
         entry.score = MemberCards::scoreOrZero(kk4->text());
+        entry.scoreRead = m_cardEditMode ? m_modifiedScore : 0;
         entry.startDate = dp1->date();
         const auto card = m_cardEditMode ? m_modifiedCard : std::nullopt;
         if (const auto refusal = m_cards.saveCard(entry, card, m_shell.clock.now().date())) {

@@ -66,6 +66,7 @@ private:
     MemberCards m_cards;
     bool m_cardEditMode = false;
     std::optional<qint64> m_modifiedCard; // the card being modified
+    double m_modifiedScore = 0;           // its score as the form showed it
     QIcon m_usablePicture;
     QIcon m_unusablePicture;
 

@@ -4,6 +4,7 @@
 #include "pagekit.h"
 #include "recordset.h"
 #include "variantspanel.h"
+#include "textlimits.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -59,8 +60,10 @@ void GoodsPage::buildControls()
 
     GroupBox2 = named(new QGroupBox(QStringLiteral("商品名称类别操作"), this), "GroupBox2");
     e5 = named(new QLineEdit(GroupBox2), "e5");
+    textlimit::limit(e5, textlimit::kName);
     e5->setFont(pagekit::entryFont(e5));
     e7 = named(new QLineEdit(GroupBox2), "e7");
+    textlimit::limit(e7, textlimit::kCode);
     e7->setFont(pagekit::entryFont(e7));
     Label11 = named(new QLabel(GroupBox2), "Label11");
     Label11->setStyleSheet(QStringLiteral("color:red;"));
@@ -201,6 +204,11 @@ void GoodsPage::fp4Click()
     if (!has_records(ADOQuery4))
         return;
     const QString name = selectedName();
+    // Goods that bills or stock use are refused before any question.
+    if (const auto refused = m_names.removalRefusal(name)) {
+        m_shell.prompter.message(refused->message);
+        return;
+    }
     const QString warning = QStringLiteral("\r\n\r\n警告: 删除后,") + name + QStringLiteral("所有相应规格,尺码等相应记录自动删除!!");
     if (!m_shell.prompter.askYesNo(QStringLiteral("删除提示"),
                                    QStringLiteral("确定进行删除[") + name + QStringLiteral("]商品吗?") + warning))
@@ -208,7 +216,8 @@ void GoodsPage::fp4Click()
     if (!m_shell.prompter.askYesNo(QStringLiteral("再次删除提示"),
                                    QStringLiteral("再次确定进行删除[") + name + QStringLiteral("]商品吗?") + warning))
         return;
-    m_names.remove(name);
+    if (const auto refused = m_names.remove(name))
+        m_shell.prompter.message(refused->message);
     reopen_keep_pos(ADOQuery4);
 }
 

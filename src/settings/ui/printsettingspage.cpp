@@ -4,6 +4,7 @@
 #include "pagetools.h"
 #include "printsettings.h"
 #include "shell.h"
+#include "textlimits.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -32,6 +33,7 @@ void PrintSettingsPage::buildControls()
 {
     auto *fields = named(new QGroupBox(this), "printFieldsBox");
     Edit1 = named(new QLineEdit(fields), "Edit1");
+    textlimit::limit(Edit1, textlimit::kNumber);
     rb1 = named(new QRadioButton(QStringLiteral("不含规格帐单"), fields), "rb1");
     rb2 = named(new QRadioButton(QStringLiteral("含规格帐单模式"), fields), "rb2");
     auto *layouts = new QButtonGroup(fields);
@@ -41,6 +43,8 @@ void PrintSettingsPage::buildControls()
     Edit3 = named(new QLineEdit(fields), "Edit3");
     Edit4 = named(new QLineEdit(fields), "Edit4");
     Edit5 = named(new QLineEdit(fields), "Edit5");
+    for (QLineEdit *margin : {Edit2, Edit3, Edit4, Edit5})
+        textlimit::limit(margin, textlimit::kNumber);
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5})
         e->setFixedWidth(80);
     p1 = named(new QPushButton(QStringLiteral("保存参数"), fields), "p1");

@@ -8,6 +8,7 @@
 #include "rates.h"
 #include "recordset.h"
 #include "shell.h"
+#include "textlimits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -59,7 +60,9 @@ void RatesPage::buildControls()
     (new QVBoxLayout(rateListBox))->addWidget(DBGridEh2);
 
     e2 = named(new QLineEdit(this), "e2");
+    textlimit::limit(e2, textlimit::kName);
     e3 = named(new QLineEdit(QStringLiteral("1"), this), "e3");
+    textlimit::limit(e3, textlimit::kNumber);
     e3->setFixedWidth(65);
     FlatSpeedButton3 = named(new QPushButton(QStringLiteral("添加"), this), "FlatSpeedButton3");
     auto *entry = new QGridLayout;
@@ -84,6 +87,8 @@ void RatesPage::buildControls()
     auto *currentBox = named(new QGroupBox(QStringLiteral("当前折扣"), this), "currentRateBox");
     DBText4 = named(pagetools::colouredLabel({}, kTeal, currentBox, 16, true), "DBText4");
     DBText5 = named(pagetools::colouredLabel({}, kRed, currentBox, 16, true), "DBText5");
+    for (QLabel *label : {DBText2, DBText3, DBText4, DBText5})
+        textlimit::elideLongText(label);
     FlatSpeedButton5 = named(new QPushButton(QStringLiteral("设置为默认折扣"), currentBox), "FlatSpeedButton5");
     {
         auto *box = new QHBoxLayout(currentBox);

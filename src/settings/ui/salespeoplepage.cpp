@@ -6,6 +6,7 @@
 #include "recordset.h"
 #include "salespeople.h"
 #include "shell.h"
+#include "textlimits.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,11 +42,13 @@ void SalespeoplePage::buildControls()
     (new QVBoxLayout(staffBox))->addWidget(DBGridEh1);
 
     e1 = named(new QLineEdit(this), "e1");
+    textlimit::limit(e1, textlimit::kName);
     e1->setFont(pagekit::entryFont(e1));
     FlatSpeedButton1 = named(new QPushButton(QStringLiteral("添加营业员"), this), "FlatSpeedButton1");
 
     auto *deleteBox = named(new QGroupBox(QStringLiteral("删除营业员"), this), "deleteStaffBox");
     DBText1 = named(pagetools::colouredLabel({}, QColor(0, 128, 128), deleteBox, 28, true), "DBText1");
+    textlimit::elideLongText(DBText1);
     FlatSpeedButton2 = named(new QPushButton(QStringLiteral("删除营业员"), deleteBox), "FlatSpeedButton2");
     {
         auto *box = new QHBoxLayout(deleteBox);

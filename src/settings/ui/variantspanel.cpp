@@ -6,6 +6,7 @@
 #include "pagekit.h"
 #include "recordset.h"
 #include "sqldialect.h"
+#include "textlimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +68,13 @@ QLabel *note(const QString &text, QWidget *parent, const char *colour)
     return label;
 }
 
+// A goods name as a box title shows it: a long one elided, so that the
+// title never widens the window.
+QString shortName(const QString &name)
+{
+    return name.size() <= 12 ? name : name.left(11) + QChar(0x2026);
+}
+
 QLineEdit *entryEdit(QWidget *parent, const char *name)
 {
     auto *edit = named(new QLineEdit(parent), name);
@@ -114,20 +122,28 @@ QWidget *VariantsPanel::buildEntry()
     GroupBox1->setFixedWidth(340);
     Label51 = named(new QLabel(GroupBox1), "Label51");
     Label51->setStyleSheet(QStringLiteral("color:blue; font-weight:bold;"));
+    textlimit::elideLongText(Label51);
     fcb1 = named(new QComboBox(GroupBox1), "fcb1");
+    textlimit::fitList(fcb1);
     t1 = entryEdit(GroupBox1, "t1");
+    textlimit::limit(t1, textlimit::kCode);
     t2 = entryEdit(GroupBox1, "t2");
     t2->setCursor(Qt::PointingHandCursor);
     t2->setToolTip(QStringLiteral("提示:可以双击来选择相应颜色"));
+    textlimit::limit(t2, textlimit::kName);
     fcb2 = named(new QComboBox(GroupBox1), "fcb2");
+    textlimit::fitList(fcb2);
     fcb2->setMaxVisibleItems(10);
     fcb2->hide();
     t3 = entryEdit(GroupBox1, "t3");
+    textlimit::limit(t3, textlimit::kCode);
     t4 = entryEdit(GroupBox1, "t4");
+    textlimit::limit(t4, textlimit::kCode);
     FlatSpeedButton16 = named(new QToolButton(GroupBox1), "FlatSpeedButton16");
     FlatSpeedButton16->setText(QStringLiteral(">>"));
     FlatSpeedButton16->setToolTip(QStringLiteral("系统自动编码"));
     t5 = entryEdit(GroupBox1, "t5");
+    textlimit::limit(t5, textlimit::kNumber);
     ck1 = named(new QCheckBox(QStringLiteral("同类信息保留"), GroupBox1), "ck1");
     Label47 = named(new QLabel(GroupBox1), "Label47");
     Label47->setStyleSheet(QStringLiteral("color:red;"));
@@ -317,8 +333,8 @@ void VariantsPanel::showGoods(const std::optional<GoodsName> &goods)
         ADOQuery7->close();
         return;
     }
-    GroupBox4->setTitle(QStringLiteral("【") + goods->name + QStringLiteral("】所属记录表"));
-    GroupBox1->setTitle(QStringLiteral("对【") + goods->name + QStringLiteral("】的子记录名称操作"));
+    GroupBox4->setTitle(QStringLiteral("【") + shortName(goods->name) + QStringLiteral("】所属记录表"));
+    GroupBox1->setTitle(QStringLiteral("对【") + shortName(goods->name) + QStringLiteral("】的子记录名称操作"));
     Label51->setText(QStringLiteral("商品类别:") + goods->name);
     loadVariantList(GoodsNames::variantsSql(), {goods->name});
 }
@@ -421,10 +437,17 @@ void VariantsPanel::ft4Click()
     }
     if (!has_records(ADOQuery7) || !m_goods)
         return;
+    const qint64 goodsId = ADOQuery7->value(QStringLiteral("g_id")).toLongLong();
+    // A variant that bills or stock use is refused before any question.
+    if (const auto refused = m_book.removalRefusal(goodsId)) {
+        m_shell.prompter.message(refused->message);
+        return;
+    }
     if (!m_shell.prompter.askYesNo(QStringLiteral("删除提示"),
                                    QStringLiteral("确定进行删除[") + m_goods->name + QStringLiteral("]商品吗?")))
         return;
-    m_book.remove(ADOQuery7->value(QStringLiteral("g_id")).toLongLong());
+    if (const auto refused = m_book.remove(goodsId))
+        m_shell.prompter.message(refused->message);
     reopen_keep_pos(ADOQuery7);
 }
 
@@ -435,7 +458,7 @@ void VariantsPanel::t1Change()
         emit filterCleared();
         return;
     }
-    GroupBox4->setTitle(QStringLiteral("【") + m_goods->name + QStringLiteral("】的货号:[") + t1->text()
+    GroupBox4->setTitle(QStringLiteral("【") + shortName(m_goods->name) + QStringLiteral("】的货号:[") + t1->text()
                         + QStringLiteral("]所属记录表"));
     Label51->setText(QStringLiteral("商品类别:") + m_goods->name);
     loadVariantList(GoodsNames::variantsByTypeSql(), {m_goods->name, sqldialect::containsPattern(type)});
