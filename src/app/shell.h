@@ -28,6 +28,7 @@ public:
 
     QString programFolder;        // with a trailing separator
     bool priceAutoFill = false;   // off at every start
+    QString exportFolder;         // where the last list was exported to; empty: none yet
     // Receipt and stock-report texts; [shop] title, address and phone of
     // main.ini override them.
     QString shopTitle = QStringLiteral("禾川技术");

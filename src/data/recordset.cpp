@@ -98,6 +98,33 @@ void RecordSet::fetchAll()
         appendPage(0);
 }
 
+void RecordSet::forEachRow(
+    const std::function<bool(const QStringList &fields, const QVector<QVariant> &values)> &row) const
+{
+    m_db.read(m_sql, m_params, [&row](QSqlQuery &query) {
+        const QSqlRecord header = query.record();
+        QStringList fields;
+        for (int c = 0; c < header.count(); ++c)
+            fields.append(header.fieldName(c));
+        QVector<QVariant> values(header.count());
+        while (query.next()) {
+            for (int c = 0; c < values.size(); ++c)
+                values[c] = query.value(c);
+            if (!row(fields, values))
+                break;
+        }
+    });
+}
+
+QString RecordSet::textOf(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Double)
+        return fun_lib::float_text(value.toDouble());
+    return value.toString();
+}
+
 bool RecordSet::canFetchMore(const QModelIndex &parent) const
 {
     return !parent.isValid() && m_open && m_more;
@@ -282,13 +309,8 @@ QVariant RecordSet::data(const QModelIndex &index, int role) const
     const QVariant &value = m_rows.at(index.row()).at(index.column());
     if (role == Qt::EditRole)
         return value;
-    if (role == Qt::DisplayRole) {
-        if (value.isNull())
-            return QString();
-        if (value.typeId() == QMetaType::Double)
-            return fun_lib::float_text(value.toDouble());
-        return value.toString();
-    }
+    if (role == Qt::DisplayRole)
+        return textOf(value);
     return {};
 }
 

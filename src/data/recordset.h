@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 // Rows per page of the lists that can grow to tens of thousands of rows
 // (the goods picker, the bill history): many screens' worth, read at once.
@@ -36,6 +37,14 @@ public:
     int pageSize() const { return m_pageSize; }
     // Reads the rows not read yet. Throws DbError.
     void fetchAll();
+    // Runs the set's statement once more in a single forward pass, apart
+    // from the snapshot (no row is kept): `row` gets the fields in the
+    // order of fields() and each row's values in turn, and ends the pass
+    // early by returning false. For exports of every row of a long list.
+    // Throws DbError.
+    void forEachRow(const std::function<bool(const QStringList &fields, const QVector<QVariant> &values)> &row) const;
+    // The text a stored value shows as (numbers without trailing zeros).
+    static QString textOf(const QVariant &value);
 
     enum class Total { Sum, Avg, Count };
     // Totals over every row of the query, read or not, from one aggregate

@@ -2,6 +2,7 @@
 
 #include "datagrid_footer.h"
 #include "datagrid_header.h"
+#include "datagrid_menu.h"
 #include "datagrid_model.h"
 #include "funlib.h"
 #include "dialogprompter.h"
@@ -44,6 +45,7 @@ public:
     GridModel *model = nullptr;
     GridHeader *header = nullptr;
     GridFooter *footer = nullptr;
+    GridContextMenu *contextMenu = nullptr;
     QPointer<RecordSet> set;
     QList<QMetaObject::Connection> setConnections;
     Prompter *prompter = nullptr;
@@ -104,6 +106,7 @@ DataGrid::DataGrid(QWidget *parent)
     d->footer->setFixedHeight(rows->defaultSectionSize());
     inner->addWidget(d->footer);
     d->footer->hide();
+    d->contextMenu = new GridContextMenu(d->view, this);
 
     connect(d->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { d->rowChangedInView(current); });
@@ -337,6 +340,16 @@ void layOutSearchAboveGrid(QWidget *box, QWidget *label, QWidget *edit, const QL
     auto *column = new QVBoxLayout(box);
     column->addLayout(search);
     column->addWidget(grid, 1);
+}
+
+void DataGrid::setContextMenu(QMenu *menu, std::function<void()> prepare)
+{
+    d->contextMenu->setMenu(menu, std::move(prepare));
+}
+
+void DataGrid::addContextActions(const QList<QAction *> &actions)
+{
+    d->contextMenu->addActions(actions);
 }
 
 QTableView *DataGrid::view() const

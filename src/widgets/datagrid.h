@@ -17,6 +17,8 @@
 #include <QWidget>
 
 class Prompter;
+class QAction;
+class QMenu;
 class QTableView;
 class RecordSet;
 
@@ -109,6 +111,13 @@ public:
     // Boxes of the find dialog go through this prompter (not owned); without
     // one the grid shows Qt dialogs.
     void setPrompter(Prompter *prompter);
+
+    // The rows' context menu (right click, the Menu key, Shift+F10): `menu`
+    // (not owned) where the panel has one, else the grid's own; `prepare`
+    // runs before it opens (the panel sets its entries there).
+    void setContextMenu(QMenu *menu, std::function<void()> prepare = {});
+    // Entries that end the context menu each time it opens (the exports).
+    void addContextActions(const QList<QAction *> &actions);
 
     QTableView *view() const;
     // The size of the grid's font in points; a font given in pixels is

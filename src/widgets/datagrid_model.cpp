@@ -154,19 +154,21 @@ QString GridModel::text(int row, int column) const
     const int sourceColumn = m_sourceColumns.at(column);
     if (sourceColumn < 0)
         return {};
-    const QModelIndex source = m_source->index(row, sourceColumn);
-    const QString &format = m_columns.at(column).displayFormat;
-    if (!format.isEmpty()) {
-        const QVariant raw = m_source->data(source, Qt::EditRole);
+    return shownText(m_columns.at(column), m_source->data(m_source->index(row, sourceColumn), Qt::EditRole));
+}
+
+QString GridModel::shownText(const GridColumn &column, const QVariant &raw)
+{
+    if (!column.displayFormat.isEmpty()) {
         if (raw.isNull())
             return {};
         bool ok = false;
         const double number = raw.toDouble(&ok);
         // A value that is not a number keeps its own text.
         if (ok)
-            return fun_lib::format_float(format, number);
+            return fun_lib::format_float(column.displayFormat, number);
     }
-    return m_source->data(source, Qt::DisplayRole).toString();
+    return RecordSet::textOf(raw);
 }
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const

@@ -31,6 +31,8 @@ public:
     void setCellLook(CellLookHook hook);
     RecordSet *source() const { return m_source; }
 
+    // The text a column shows for a stored value (after its display format).
+    static QString shownText(const GridColumn &column, const QVariant &raw);
     // The shown text of a cell; empty outside the rows or for a missing field.
     QString text(int row, int column) const;
     // The raw value of a cell; invalid outside the rows or for a missing field.

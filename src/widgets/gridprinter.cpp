@@ -33,32 +33,79 @@ QColor textColor(const QVariant &value)
     return {};
 }
 
-// A shown column of the grid: its logical index and its place on the page.
+// A column of the report and its place on the page.
 struct PrintColumn {
-    int logical = 0;
+    int index = 0;
     qreal left = 0;
     qreal width = 0;
 };
 
+// The grid's shown columns in their on-screen order with its rows' texts and
+// colours and its footer.
+ReportTable tableOf(const DataGrid &grid)
+{
+    ReportTable table;
+    const QList<GridColumn> gridColumns = grid.columns();
+    const QHeaderView *header = grid.view()->horizontalHeader();
+    const QAbstractItemModel *model = grid.view()->model();
+    QList<int> shown;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || logical >= gridColumns.size() || header->isSectionHidden(logical))
+            continue;
+        shown.append(logical);
+        const GridColumn &column = gridColumns.at(logical);
+        table.columns.append({column.title, column.upperTitle, qreal(header->sectionSize(logical)),
+                              GridModel::cellAlignment(column),
+                              column.footerAlignment ? column.footerAlignment | Qt::AlignVCenter
+                                                     : GridModel::cellAlignment(column)});
+        table.hasFooter = table.hasFooter || column.footer != GridColumn::Footer::None;
+        table.footer.append(grid.footerText(logical));
+    }
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList texts;
+        QList<QColor> colors;
+        for (const int logical : std::as_const(shown)) {
+            const QModelIndex index = model->index(row, logical);
+            texts.append(model->data(index, Qt::DisplayRole).toString());
+            colors.append(textColor(model->data(index, Qt::ForegroundRole)));
+        }
+        table.rows.append(texts);
+        table.colors.append(colors);
+    }
+    table.font = grid.font();
+    // Point sizes carry over to the printer's resolution; pixel sizes would not.
+    table.font.setPointSizeF(grid.fontPointSize());
+    return table;
+}
+
+// The report reads every row, also those the grid has not read yet.
+const DataGrid &withEveryRow(const DataGrid &grid)
+{
+    if (RecordSet *set = grid.recordSet())
+        set->fetchAll();
+    return grid;
+}
+
 } // namespace
 
 GridPrinter::GridPrinter(const DataGrid &grid, GridReport report)
-    : m_grid(grid)
+    : GridPrinter(tableOf(withEveryRow(grid)), std::move(report))
+{
+}
+
+GridPrinter::GridPrinter(ReportTable table, GridReport report)
+    : m_table(std::move(table))
     , m_report(std::move(report))
 {
-    // The report holds every row, also those the grid has not read yet.
-    if (RecordSet *set = grid.recordSet())
-        set->fetchAll();
 }
 
 QFont GridPrinter::bodyFont(const QPaintDevice &device) const
 {
     Q_UNUSED(device);
-    QFont font = m_grid.font();
+    QFont font = m_table.font;
     if (!m_report.fontFamilies.isEmpty())
         font.setFamilies(m_report.fontFamilies);
-    // Point sizes carry over to the printer's resolution; pixel sizes would not.
-    font.setPointSizeF(m_grid.fontPointSize());
     return font;
 }
 
@@ -69,27 +116,24 @@ QFont GridPrinter::headerFont(const QPaintDevice &device) const
     return font;
 }
 
-QList<ReportPage> GridPrinter::layout(const QPaintDevice &device, const QRectF &area) const
+QList<ReportPage> GridPrinter::layout(const QPaintDevice &device, const QRectF &page) const
 {
     const QFontMetricsF body(bodyFont(device), &device);
     const QFontMetricsF head(headerFont(device), &device);
     const qreal rowHeight = body.height() * 1.6;
     const qreal headerLine = head.height() * 1.2;
     const qreal textLine = body.height() * 1.4;
+    // The page numbers take a line at the foot of the page.
+    QRectF area = page;
+    if (m_report.pageNumbers)
+        area.setBottom(page.bottom() - textLine);
 
-    const QList<GridColumn> gridColumns = m_grid.columns();
-    const QHeaderView *header = m_grid.view()->horizontalHeader();
-    const QAbstractItemModel *model = m_grid.view()->model();
-
-    // Shown columns in their on-screen order, scaled to the page width.
+    // The columns scaled to the page width.
     QList<PrintColumn> columns;
     qreal total = 0;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (logical < 0 || logical >= gridColumns.size() || header->isSectionHidden(logical))
-            continue;
-        columns.append({logical, 0, qreal(header->sectionSize(logical))});
-        total += header->sectionSize(logical);
+    for (int i = 0; i < m_table.columns.size(); ++i) {
+        columns.append({i, 0, m_table.columns.at(i).width});
+        total += m_table.columns.at(i).width;
     }
     const qreal scale = total > 0 ? area.width() / total : 1;
     qreal x = area.left();
@@ -100,12 +144,10 @@ QList<ReportPage> GridPrinter::layout(const QPaintDevice &device, const QRectF &
     }
 
     bool upperTitles = false;
-    bool footer = false;
-    for (const PrintColumn &column : std::as_const(columns)) {
-        upperTitles = upperTitles || !gridColumns.at(column.logical).upperTitle.isEmpty();
-        footer = footer || gridColumns.at(column.logical).footer != GridColumn::Footer::None;
-    }
+    for (const ReportColumn &column : m_table.columns)
+        upperTitles = upperTitles || !column.upperTitle.isEmpty();
     const qreal titleHeight = upperTitles ? 2 * rowHeight : rowHeight;
+    const auto upperOf = [&](int i) { return m_table.columns.at(columns.at(i).index).upperTitle; };
 
     QList<ReportPage> pages;
     qreal y = area.top();
@@ -116,23 +158,22 @@ QList<ReportPage> GridPrinter::layout(const QPaintDevice &device, const QRectF &
     const auto titles = [&] {
         for (int i = 0; i < columns.size(); ++i) {
             const PrintColumn &column = columns.at(i);
-            const GridColumn &grid = gridColumns.at(column.logical);
-            if (grid.upperTitle.isEmpty()) {
-                cell(ReportCell::Kind::Title, QRectF(column.left, y, column.width, titleHeight), grid.title,
+            const ReportColumn &report = m_table.columns.at(column.index);
+            if (report.upperTitle.isEmpty()) {
+                cell(ReportCell::Kind::Title, QRectF(column.left, y, column.width, titleHeight), report.title,
                      Qt::AlignCenter, true);
                 continue;
             }
             // Neighbours under the same upper title share one upper cell.
-            const bool startsRun = i == 0 || gridColumns.at(columns.at(i - 1).logical).upperTitle != grid.upperTitle;
+            const bool startsRun = i == 0 || upperOf(i - 1) != report.upperTitle;
             if (startsRun) {
                 qreal width = 0;
-                for (int j = i; j < columns.size() && gridColumns.at(columns.at(j).logical).upperTitle == grid.upperTitle;
-                     ++j)
+                for (int j = i; j < columns.size() && upperOf(j) == report.upperTitle; ++j)
                     width += columns.at(j).width;
-                cell(ReportCell::Kind::Title, QRectF(column.left, y, width, rowHeight), grid.upperTitle,
+                cell(ReportCell::Kind::Title, QRectF(column.left, y, width, rowHeight), report.upperTitle,
                      Qt::AlignCenter, true);
             }
-            cell(ReportCell::Kind::Title, QRectF(column.left, y + rowHeight, column.width, rowHeight), grid.title,
+            cell(ReportCell::Kind::Title, QRectF(column.left, y + rowHeight, column.width, rowHeight), report.title,
                  Qt::AlignCenter, true);
         }
         y += titleHeight;
@@ -158,25 +199,21 @@ QList<ReportPage> GridPrinter::layout(const QPaintDevice &device, const QRectF &
     };
 
     newPage(true);
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (int row = 0; row < m_table.rows.size(); ++row) {
         room(rowHeight, true);
+        const QStringList &texts = m_table.rows.at(row);
+        const QList<QColor> colors = m_table.colors.value(row);
         for (const PrintColumn &column : std::as_const(columns)) {
-            const QModelIndex index = model->index(row, column.logical);
-            const QColor color = textColor(model->data(index, Qt::ForegroundRole));
-            cell(ReportCell::Kind::Cell, QRectF(column.left, y, column.width, rowHeight),
-                 model->data(index, Qt::DisplayRole).toString(),
-                 Qt::Alignment(model->data(index, Qt::TextAlignmentRole).toInt()), true, color);
+            cell(ReportCell::Kind::Cell, QRectF(column.left, y, column.width, rowHeight), texts.value(column.index),
+                 m_table.columns.at(column.index).alignment, true, colors.value(column.index));
         }
         y += rowHeight;
     }
-    if (footer) {
+    if (m_table.hasFooter) {
         room(rowHeight, true);
         for (const PrintColumn &column : std::as_const(columns)) {
-            const GridColumn &grid = gridColumns.at(column.logical);
-            const Qt::Alignment alignment = grid.footerAlignment ? grid.footerAlignment | Qt::AlignVCenter
-                                                                 : GridModel::cellAlignment(grid);
             cell(ReportCell::Kind::Footer, QRectF(column.left, y, column.width, rowHeight),
-                 m_grid.footerText(column.logical), alignment, true);
+                 m_table.footer.value(column.index), m_table.columns.at(column.index).footerAlignment, true);
         }
         y += rowHeight;
     }
@@ -187,6 +224,13 @@ QList<ReportPage> GridPrinter::layout(const QPaintDevice &device, const QRectF &
         cell(ReportCell::Kind::Text, QRectF(area.left(), y, area.width(), textLine), line,
              Qt::AlignLeft | Qt::AlignVCenter, false);
         y += textLine;
+    }
+    if (m_report.pageNumbers) {
+        const QRectF foot(page.left(), area.bottom(), page.width(), textLine);
+        for (int i = 0; i < pages.size(); ++i)
+            pages[i].append({ReportCell::Kind::Text, foot,
+                             QStringLiteral("第 %1 页 共 %2 页").arg(i + 1).arg(pages.size()),
+                             Qt::AlignCenter, {}, false});
     }
     return pages;
 }

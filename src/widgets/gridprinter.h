@@ -23,6 +23,25 @@ struct GridReport {
     QStringList afterGridLines;  // after the grid's last row and footer
     QStringList fontFamilies;    // print font and its stand-ins; empty: the grid's own
     qreal marginMm = 10;         // page margins, millimetres
+    bool pageNumbers = false;    // "第 N 页 共 M 页" at the foot of each page
+};
+
+// What a report prints: its columns in print order, the texts of its rows
+// and its footer row.
+struct ReportColumn {
+    QString title;
+    QString upperTitle;          // shared title above neighbouring columns
+    qreal width = 80;            // relative; the columns fill the page width
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::Alignment footerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+struct ReportTable {
+    QList<ReportColumn> columns;
+    QList<QStringList> rows;
+    QList<QList<QColor>> colors; // by row and column; missing or invalid: black
+    bool hasFooter = false;
+    QStringList footer;
+    QFont font;                  // of the rows, its size in points
 };
 
 // One piece of text of a laid-out page, in the device's pixels.
@@ -41,6 +60,7 @@ class GridPrinter {
 public:
     // Reads the rows of the grid's record set not read yet. Throws DbError.
     GridPrinter(const DataGrid &grid, GridReport report);
+    GridPrinter(ReportTable table, GridReport report);
 
     // The report laid out on pages of `area` (device pixels of `device`).
     QList<ReportPage> layout(const QPaintDevice &device, const QRectF &area) const;
@@ -52,6 +72,6 @@ private:
     QFont headerFont(const QPaintDevice &device) const;
     void paintPage(QPainter &painter, const QPaintDevice &device, const ReportPage &page) const;
 
-    const DataGrid &m_grid;
+    ReportTable m_table;
     GridReport m_report;
 };

@@ -3,6 +3,7 @@
 #include "billhistory.h"
 #include "datagrid.h"
 #include "funlib.h"
+#include "gridexport.h"
 #include "historycontrols.h"
 #include "recordset.h"
 #include "returnservice.h"
@@ -249,12 +250,13 @@ void HistoryPanel::wireEvents()
     connect(ADOQuery7, &RecordSet::opened, this, &HistoryPanel::updateBillButtons);
     connect(ADOQuery7, &RecordSet::currentChanged, this, &HistoryPanel::DataSource7DataChange);
 
-    QTableView *lines = DBGridEh1->view();
-    lines->setContextMenuPolicy(Qt::CustomContextMenu);
-    // A scroll area reports the point in its rows' (viewport) coordinates.
-    connect(lines, &QWidget::customContextMenuRequested, this, &HistoryPanel::PopupMenu1Popup);
-    lines->installEventFilter(this);
+    // The lines' context menu (a right click, the Menu key or Shift+F10)
+    // opens on the current line.
+    DBGridEh1->setContextMenu(PopupMenu1);
     connect(N1, &QAction::triggered, this, &HistoryPanel::N1Click);
+    enableGridExport(DBGridEh6, m_shell,
+                     {QStringLiteral("历史帐单"), true, [this] { return exportRangeLine(dp1->date(), dp2->date()); }});
+    enableGridExport(DBGridEh1, m_shell, {QStringLiteral("帐单明细"), false, {}});
 }
 
 bool HistoryPanel::eventFilter(QObject *watched, QEvent *event)
@@ -263,19 +265,6 @@ bool HistoryPanel::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-
-    if (watched == DBGridEh1->view()) {
-        // The keyboard's way to the context menu: the Menu key or Shift+F10,
-        // opened on the current line.
-        const bool menuKey = key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier;
-        const bool shiftF10 = key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier;
-        if (!menuKey && !shiftF10)
-            return false;
-        QTableView *view = DBGridEh1->view();
-        const QRect cell = view->visualRect(view->currentIndex());
-        PopupMenu1Popup(cell.isValid() ? cell.center() : QPoint(0, 0));
-        return true;
-    }
 
     // Enter in a date picker or a filter searches.
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -358,11 +347,6 @@ void HistoryPanel::DataSource7DataChange()
         ADOQuery2->setQuery(lines);
         ADOQuery2->open();
     });
-}
-
-void HistoryPanel::PopupMenu1Popup(const QPoint &atRows)
-{
-    PopupMenu1->popup(DBGridEh1->view()->viewport()->mapToGlobal(atRows));
 }
 
 void HistoryPanel::N1Click()

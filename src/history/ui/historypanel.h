@@ -39,8 +39,6 @@ public:
     void hpvClick();              // preview
     void N1Click();               // return the current line
     void DataSource7DataChange(); // lines of the current bill
-    // Opens the lines' context menu at a point of the grid's rows.
-    void PopupMenu1Popup(const QPoint &atRows);
 
 signals:
     // The selected bill's receipt is to be printed again (its bill number;

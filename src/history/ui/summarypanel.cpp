@@ -1,6 +1,7 @@
 #include "summarypanel.h"
 
 #include "datagrid.h"
+#include "gridexport.h"
 #include "historycontrols.h"
 #include "recordset.h"
 #include "salessummary.h"
@@ -119,6 +120,9 @@ void SummaryPanel::buildControls()
     history_ui::styleGrid(DBGridEh4);
     DBGridEh4->setRowNumbersVisible(false);
     DBGridEh4->setRecordSet(ADOQuery5);
+    const auto range = [this] { return exportRangeLine(dp3->date(), dp4->date()); };
+    enableGridExport(DBGridEh3, m_shell, {QStringLiteral("已销售的商品"), true, range});
+    enableGridExport(DBGridEh4, m_shell, {QStringLiteral("商品销售明细"), true, range});
     {
         auto *box = new QVBoxLayout(GroupBox1);
         box->setContentsMargins(4, 2, 4, 4);

@@ -1,6 +1,8 @@
 #include "inventorywindow.h"
 
 #include "datagrid.h"
+#include "funlib.h"
+#include "gridexport.h"
 #include "inventoryqueries.h"
 #include "inventorycommon.h"
 #include "recordset.h"
@@ -113,13 +115,18 @@ void InventoryWindow::buildPopupMenu()
     connect(N7, &QAction::triggered, this, &InventoryWindow::N7Click);
     for (DataGrid *grid : {DBGridEh3, DBGridEh1}) {
         QTableView *view = grid->view();
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+        grid->setContextMenu(PopupMenu1, [this, view] {
             view->setFocus(Qt::PopupFocusReason);
             PopupMenu1Popup(view);
-            PopupMenu1->popup(view->viewport()->mapToGlobal(at));
         });
     }
+    enableGridExport(DBGridEh4, m_shell, {QStringLiteral("待入库商品"), false, {}});
+    enableGridExport(DBGridEh3, m_shell,
+                     {QStringLiteral("入库历史"), false, [this] { return exportRangeLine(dp1->date(), dp2->date()); }});
+    enableGridExport(DBGridEh1, m_shell,
+                     {QStringLiteral("库存表"), true, [this] {
+                          return QStringLiteral("截止日期: ") + fun_lib::date_text(m_shell.clock.now());
+                      }});
 }
 
 void InventoryWindow::wireEvents()

@@ -1,6 +1,7 @@
 #include "brandspage.h"
 
 #include "datagrid.h"
+#include "gridexport.h"
 #include "pagekit.h"
 #include "recordset.h"
 #include "textlimits.h"
@@ -69,6 +70,7 @@ void BrandsPage::buildControls()
     DBGridEh7 = named(new DataGrid(brandsBox), "DBGridEh7");
     DBGridEh7->setColumns({nameColumn(QStringLiteral("c_name"), QStringLiteral("名称"), 90)});
     DBGridEh7->setRecordSet(ADOQuery8);
+    enableGridExport(DBGridEh7, m_shell, {QStringLiteral("品牌"), false, {}});
     (new QVBoxLayout(brandsBox))->addWidget(DBGridEh7);
     auto *brandLabel = new QLabel(QStringLiteral("请输入品牌名称:"), this);
     c1 = entry(this, "c1");
@@ -89,6 +91,7 @@ void BrandsPage::buildControls()
     DBGridEh8 = named(new DataGrid(coloursBox), "DBGridEh8");
     DBGridEh8->setColumns({nameColumn(QStringLiteral("c_name"), QStringLiteral("名称"), 171)});
     DBGridEh8->setRecordSet(ADOQuery9);
+    enableGridExport(DBGridEh8, m_shell, {QStringLiteral("颜色分类"), false, {}});
     (new QVBoxLayout(coloursBox))->addWidget(DBGridEh8);
     auto *colourLabel = new QLabel(QStringLiteral("请输入颜色名称:"), this);
     c2 = entry(this, "c2");
@@ -112,6 +115,7 @@ void BrandsPage::buildControls()
     DBGridEh9 = named(new DataGrid(this), "DBGridEh9");
     DBGridEh9->setColumns({nameColumn(QStringLiteral("si_name"), QStringLiteral("尺码"), 150)});
     DBGridEh9->setRecordSet(ADOQuery10);
+    enableGridExport(DBGridEh9, m_shell, {QStringLiteral("尺码"), false, {}});
     auto *newGroupLabel = new QLabel(QStringLiteral("请输入分属名称"), this);
     c3 = entry(this, "c3");
     textlimit::limit(c3, textlimit::kName);

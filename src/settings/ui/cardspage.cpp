@@ -1,6 +1,7 @@
 #include "cardspage.h"
 
 #include "datagrid.h"
+#include "gridexport.h"
 #include "funlib.h"
 #include "pagekit.h"
 #include "pagetools.h"
@@ -109,6 +110,7 @@ void CardsPage::buildCategories(QGroupBox *box)
     DBGridEh4->setToolTip(QStringLiteral("按钮'DELETE'可以删除记录"));
     DBGridEh4->setColumns({column("v_name", "类别名称", 105), column("p_id", "折扣率", 60, Qt::AlignHCenter)});
     DBGridEh4->setRecordSet(ADOQuery5);
+    enableGridExport(DBGridEh4, m_shell, {QStringLiteral("会员卡类别"), false, {}});
     DBGridEh4->setPrompter(&m_shell.prompter);
     DBGridEh4->setMinimumWidth(220);
     (new QVBoxLayout(listBox))->addWidget(DBGridEh4);
@@ -220,6 +222,7 @@ void CardsPage::buildCardList(QGroupBox *box)
                            column("c_mib", "联系方式", 138, Qt::AlignHCenter), column("c_memo", "备注", 120),
                            column("been_score", "当前积分", 64), column("score_start_date", "积分启用时间", 90)});
     DBGridEh5->setRecordSet(ADOQuery6);
+    enableGridExport(DBGridEh5, m_shell, {QStringLiteral("会员信息"), false, {}});
     DBGridEh5->setPrompter(&m_shell.prompter);
     DBGridEh5->setCellLook([this](int row, int col, CellLook &look) { lookOfCard(row, col, look); });
 

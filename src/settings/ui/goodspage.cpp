@@ -1,6 +1,7 @@
 #include "goodspage.h"
 
 #include "datagrid.h"
+#include "gridexport.h"
 #include "pagekit.h"
 #include "recordset.h"
 #include "variantspanel.h"
@@ -55,6 +56,7 @@ void GoodsPage::buildControls()
     DBGridEh3 = named(new DataGrid(GroupBox5), "DBGridEh3");
     DBGridEh3->setColumns(nameColumns());
     DBGridEh3->setRecordSet(ADOQuery4);
+    enableGridExport(DBGridEh3, m_shell, {QStringLiteral("商品名称类别"), false, {}});
     DBGridEh3->setPrompter(&m_shell.prompter);
     (new QVBoxLayout(GroupBox5))->addWidget(DBGridEh3);
 

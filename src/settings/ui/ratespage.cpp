@@ -1,6 +1,7 @@
 #include "ratespage.h"
 
 #include "datagrid.h"
+#include "gridexport.h"
 #include "funlib.h"
 #include "operatingoptions.h"
 #include "pagekit.h"
@@ -51,6 +52,7 @@ void RatesPage::buildControls()
                            pagetools::column("r_rate", "折扣率", 58, Qt::AlignRight),
                            pagetools::column("default_mark", "是否默认", 64, Qt::AlignHCenter)}); // wide enough for its title
     DBGridEh2->setRecordSet(ADOQuery3);
+    enableGridExport(DBGridEh2, m_shell, {QStringLiteral("折扣表"), false, {}});
     DBGridEh2->setPrompter(&m_shell.prompter);
     DBGridEh2->setCellLook([this](int row, int, CellLook &look) {
         // The default rate stands out in the list.

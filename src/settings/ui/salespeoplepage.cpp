@@ -1,6 +1,7 @@
 #include "salespeoplepage.h"
 
 #include "datagrid.h"
+#include "gridexport.h"
 #include "pagekit.h"
 #include "pagetools.h"
 #include "recordset.h"
@@ -38,6 +39,7 @@ void SalespeoplePage::buildControls()
     DBGridEh1 = named(new DataGrid(staffBox), "DBGridEh1");
     DBGridEh1->setColumns({pagetools::column("sa_id", "编号", 50, Qt::AlignHCenter), pagetools::column("s_name", "姓名", 60)});
     DBGridEh1->setRecordSet(ADOQuery2);
+    enableGridExport(DBGridEh1, m_shell, {QStringLiteral("营业员"), false, {}});
     DBGridEh1->setPrompter(&m_shell.prompter);
     (new QVBoxLayout(staffBox))->addWidget(DBGridEh1);
 

@@ -1,6 +1,7 @@
 #include "variantspanel.h"
 
 #include "datagrid.h"
+#include "gridexport.h"
 #include "funlib.h"
 #include "goodsnames.h"
 #include "pagekit.h"
@@ -104,6 +105,7 @@ void VariantsPanel::buildControls()
     DBGridEh6 = named(new DataGrid(GroupBox4), "DBGridEh6");
     DBGridEh6->setColumns(variantColumns());
     DBGridEh6->setRecordSet(ADOQuery7);
+    enableGridExport(DBGridEh6, m_shell, {QStringLiteral("子尺码记录"), false, {}});
     DBGridEh6->setSortingEnabled(true);
     DBGridEh6->setPrompter(&m_shell.prompter);
     (new QVBoxLayout(GroupBox4))->addWidget(DBGridEh6);
