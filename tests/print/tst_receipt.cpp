@@ -83,6 +83,8 @@ private slots:
     void shopTextsComeFromMainIni();
     void detailFieldsPrintPlainDecimals();
     void returnedBillPrintsTheReturnLineFirst();
+    void largeAmountsNeverOverprint_data();
+    void largeAmountsNeverOverprint();
     void afterCheckoutKeepsCaptionsAndShowsTheBillTotal_data();
     void afterCheckoutKeepsCaptionsAndShowsTheBillTotal();
     void reprintCaptionsDoNotCarryOver();
@@ -338,6 +340,58 @@ void TestReceipt::returnedBillPrintsTheReturnLineFirst()
     QCOMPARE(textOf(pages, QStringLiteral("ppLabel26")), QStringLiteral("99.9元"));  // reduced amount
     QCOMPARE(textOf(pages, QStringLiteral("ppLabel29")), QStringLiteral("200.1元")); // raised change
     QCOMPARE(textOf(pages, QStringLiteral("ppLabel24")), QStringLiteral("111.0元")); // 3 x 100 + 11 - 2 x 100
+}
+
+void TestReceipt::largeAmountsNeverOverprint_data()
+{
+    QTest::addColumn<int>("layout"); // report_type
+    QTest::addColumn<ReceiptFilling>("filling");
+    for (int layout : {0, 1}) {
+        QTest::addRow("plain layout %d, reprint", layout) << layout << ReceiptFilling::Reprint;
+        QTest::addRow("layout %d, after checkout", layout) << layout << ReceiptFilling::AfterCheckout;
+    }
+}
+
+void TestReceipt::largeAmountsNeverOverprint()
+{
+    QFETCH(int, layout);
+    QFETCH(ReceiptFilling, filling);
+    ReceiptShop shop(QByteArray("[config]\nreport_type=") + QByteArray::number(layout) + "\n");
+    // 20 lines adding up to 99,999.99, some with long names and large counts.
+    QVector<SoldLine> lines;
+    for (int i = 0; i < 19; ++i)
+        lines.append({QStringLiteral("加厚纯棉男士长袖衬衫%1").arg(i), 1000, 5.0});
+    lines.append({QStringLiteral("羊毛袜"), 1, 4999.99});
+    shop.addMember(9, QStringLiteral("8800000001234"), QStringLiteral("欧阳张三丰"));
+    BillToSettle big = bill(99999.99, 1, 100000, 0.01, lines);
+    big.vipId = 9;
+    shop.settle(big);
+
+    const QVector<PlacedPage> pages = placed(shop, big.number, filling);
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel26")), QStringLiteral("99999.99元"));
+    QCOMPARE(textOf(pages, QStringLiteral("ppLabel27")), QStringLiteral("100000元"));
+    const double paperRight = 58 - 2.0 + kTolerance;
+    for (const PlacedPage &page : pages) {
+        QVector<const PlacedElement *> texts;
+        for (const PlacedElement &e : page.elements)
+            if (e.kind != ElementKind::Line && !e.text.isEmpty())
+                texts.append(&e);
+        for (const PlacedElement *e : texts) {
+            QVERIFY2(e->box.left() >= 1.3 - kTolerance && e->box.right() <= paperRight,
+                     qPrintable(e->name + QStringLiteral(" leaves the paper: ") + e->text));
+        }
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                // Lines printed one under the other touch by their leading
+                // only; texts of one line must not share any width.
+                const QRectF overlap = texts[i]->box.intersected(texts[j]->box);
+                const double lineHeight = std::min(texts[i]->box.height(), texts[j]->box.height());
+                QVERIFY2(overlap.width() <= kTolerance || overlap.height() <= lineHeight / 2,
+                         qPrintable(texts[i]->name + u' ' + texts[i]->text + QStringLiteral(" over ")
+                                    + texts[j]->name + u' ' + texts[j]->text));
+            }
+    }
 }
 
 void TestReceipt::afterCheckoutKeepsCaptionsAndShowsTheBillTotal_data()

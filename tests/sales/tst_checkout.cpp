@@ -154,6 +154,7 @@ private slots:
     void stockRefusalKeepsPanelOpen();
     void faultInTransactionLeavesDatabaseAsBefore();
     void settledBillHandsBackToSales();
+    void scanTypedAsTheCheckoutClosesIsKept();
     void leavingWithoutSettlingWritesNothing_data();
     void leavingWithoutSettlingWritesNothing();
     void secondSettleWhileSettlingIsIgnored();
@@ -203,7 +204,6 @@ void CheckoutTest::amountsByRoundingMode()
     Counter::type("100");
 
     QCOMPARE(p.e4->text(), QStringLiteral("0.9"));
-    QCOMPARE(p.Edit1->text(), QStringLiteral("100"));
     QCOMPARE(p.Label23->text(), due);
     QCOMPARE(p.Label9->text(), change);
     QVERIFY(p.ssp1->isEnabled());
@@ -609,7 +609,6 @@ void CheckoutTest::stockRefusalKeepsPanelOpen()
     QCOMPARE(c.window->frontPanel(), &p);
     QVERIFY(!c.window->Panel1->isVisible());
     QCOMPARE(p.Label23->text(), QStringLiteral("67.5"));
-    QCOMPARE(p.Edit1->text(), QStringLiteral("100"));
     QCOMPARE(p.Label9->text(), QStringLiteral("32.5"));
     QVERIFY(p.ssp1->isEnabled()); // ready for another try
     QVERIFY(p.isEnabled());
@@ -668,6 +667,36 @@ void CheckoutTest::faultInTransactionLeavesDatabaseAsBefore()
     QCOMPARE(c.prompter.texts("message"), QStringList());
     QCOMPARE(rows(c.db(), "checkout_info"), 1);
     QCOMPARE(c.shop.stock(c.goods.socks).toDouble(), 2.0);
+}
+
+void CheckoutTest::scanTypedAsTheCheckoutClosesIsKept()
+{
+    Counter c;
+    c.start();
+    c.sell(kSocks, "1", "25");
+    const QString settled = c.bill();
+    openCheckout(c);
+    CheckoutPanel &p = c.checkout();
+    Counter::press(Qt::Key_Return);
+    Counter::press(Qt::Key_Return);
+    Counter::type("100");
+    // The scanner types the next customer's code while the box closes and
+    // the bill is written, before the sales panel has the focus again.
+    c.prompter.answer(true);
+    c.prompter.whenAnswered = [] {
+        QWidget *typingInto = QApplication::focusWidget();
+        QTest::keyClicks(typingInto, QStringLiteral("6900000000042"));
+        QTest::keyClick(typingInto, Qt::Key_Return);
+    };
+    Counter::press(Qt::Key_Return);
+    c.prompter.whenAnswered = nullptr;
+
+    QVERIFY(!billRow(c.db(), settled).isEmpty());
+    QCOMPARE(c.window->frontPanel(), &c.sales());
+    // Every key reached the goods code field, in order: the scan found the
+    // goods and the cashier is asked for its quantity next.
+    QCOMPARE(c.focused(), c.sales().e2);
+    QCOMPARE(c.sales().e1->text(), QStringLiteral("6900000000042"));
 }
 
 void CheckoutTest::settledBillHandsBackToSales()

@@ -7,10 +7,13 @@
 bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text)
 {
     shown.push_back({QStringLiteral("question"), caption, text});
-    if (yesNo.empty())
-        return false;
-    const bool yes = yesNo.front();
-    yesNo.pop_front();
+    bool yes = false;
+    if (!yesNo.empty()) {
+        yes = yesNo.front();
+        yesNo.pop_front();
+    }
+    if (whenAnswered)
+        whenAnswered();
     return yes;
 }
 

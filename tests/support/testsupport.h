@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class FixedClock final : public Clock {
@@ -48,6 +49,9 @@ public:
 
     std::vector<Shown> shown;
     std::deque<bool> yesNo;
+    // Runs as a question is answered, before the answer returns: what the
+    // user does while the box closes.
+    std::function<void()> whenAnswered;
     std::deque<QString> inputs;
 };
 

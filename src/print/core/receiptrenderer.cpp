@@ -136,13 +136,26 @@ QSizeF ReceiptRenderer::pageSize(Paging paging) const
 void ReceiptRenderer::placeBand(const QPaintDevice &device, const BandRun &run, double top, PlacedPage &page) const
 {
     const double printable = m_layout.page.width - m_margins.left() - m_margins.right();
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    // The texts of the band at their layout places first; the ones that grew
+    // past their own element are fitted between their neighbours after.
+    struct Text {
+        const LayoutElement *element;
+        PlacedElement placed;
+        QString full;       // the whole text, before any cut
+        double left = 0;    // mm from the printable area's left edge
+        double width = 0;
+    };
+    QVector<Text> texts;
+    const double y0 = m_margins.top() + top;
     for (const LayoutElement &e : run.band->elements) {
         if (!e.visible)
             continue;
         PlacedElement placed;
         placed.name = e.name;
         placed.kind = e.kind;
-        const double y = m_margins.top() + top + e.box.top();
+        const double y = y0 + e.box.top();
         if (e.kind == ElementKind::Line) {
             placed.box = QRectF(m_margins.left() + e.box.left(), y, e.box.width(), e.box.height());
             placed.doubleLine = e.doubleLine;
@@ -153,23 +166,86 @@ void ReceiptRenderer::placeBand(const QPaintDevice &device, const BandRun &run, 
         }
         placed.font = receiptFont(e);
         const QFontMetricsF metrics(placed.font, &device);
-        const int dpi = device.logicalDpiX();
         const double room = std::max(0.0, roomFor(e, printable));
-        QString text = elementText(e, run.record);
-        double width = pxToMm(metrics.horizontalAdvance(text), dpi);
+        Text t{&e, placed, elementText(e, run.record)};
+        QString text = t.full;
+        double width = pxToMm(metrics.horizontalAdvance(text), dpiX);
         if (width > room) {
-            text = metrics.elidedText(text, Qt::ElideRight, mmToPx(room, dpi));
-            width = pxToMm(metrics.horizontalAdvance(text), dpi);
+            text = metrics.elidedText(text, Qt::ElideRight, mmToPx(room, dpiX));
+            width = pxToMm(metrics.horizontalAdvance(text), dpiX);
         }
         double left = e.box.left();
         if (e.align == TextAlign::Right)
             left = e.box.right() - width;
         else if (e.align == TextAlign::Centre)
             left = e.box.center().x() - width / 2;
-        placed.text = text;
-        placed.box = QRectF(m_margins.left() + left, y, width, pxToMm(metrics.height(), device.logicalDpiY()));
-        page.elements.append(placed);
+        t.placed.text = text;
+        t.left = left;
+        t.width = width;
+        t.placed.box = QRectF(m_margins.left() + left, y, width, pxToMm(metrics.height(), dpiY));
+        texts.append(t);
     }
+
+    // A value wider than its element (a large amount, a long name) never
+    // prints over another text of its line: it moves along its line within
+    // the paper, then is drawn smaller, and only then cut.
+    constexpr double kGap = 0.5;       // mm between two texts
+    constexpr double kSmallest = 5.0;  // points: still readable on a receipt
+    // Two texts share a line when they overlap by more than half a line;
+    // the leading of lines printed one under the other touches less.
+    const auto sameLine = [](const QRectF &a, const QRectF &b) {
+        const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        return shared > std::min(a.height(), b.height()) / 2;
+    };
+    for (Text &t : texts) {
+        const LayoutElement &e = *t.element;
+        if (t.width <= e.box.width() + 0.01)
+            continue;
+        double lo = 0;
+        double hi = printable;
+        bool crowded = false;
+        for (const Text &other : texts) {
+            if (&other == &t || !sameLine(t.placed.box, other.placed.box))
+                continue;
+            const double otherLeft = other.left;
+            const double otherRight = other.left + other.width;
+            if (other.element->box.center().x() < e.box.center().x())
+                lo = std::max(lo, otherRight + kGap);
+            else
+                hi = std::min(hi, otherLeft - kGap);
+            if (otherLeft < t.left + t.width && t.left < otherRight)
+                crowded = true;
+        }
+        if (!crowded)
+            continue;
+        QFont font = t.placed.font;
+        QString text = t.full;
+        double width = 0;
+        const double slot = std::max(0.0, hi - lo);
+        for (double size = font.pointSizeF();; size -= 0.5) {
+            font.setPointSizeF(std::max(size, kSmallest));
+            width = pxToMm(QFontMetricsF(font, &device).horizontalAdvance(text), dpiX);
+            if (width <= slot || size <= kSmallest)
+                break;
+        }
+        const QFontMetricsF metrics(font, &device);
+        if (width > slot) {
+            text = metrics.elidedText(text, Qt::ElideRight, mmToPx(slot, dpiX));
+            width = pxToMm(metrics.horizontalAdvance(text), dpiX);
+        }
+        // As near its own anchor as the slot allows.
+        double left = e.align == TextAlign::Right ? e.box.right() - width
+                      : e.align == TextAlign::Centre ? e.box.center().x() - width / 2
+                                                      : e.box.left();
+        left = std::clamp(left, lo, std::max(lo, hi - width));
+        t.placed.font = font;
+        t.placed.text = text;
+        t.left = left;
+        t.width = width;
+        t.placed.box = QRectF(m_margins.left() + left, t.placed.box.top(), width, pxToMm(metrics.height(), dpiY));
+    }
+    for (const Text &t : texts)
+        page.elements.append(t.placed);
 }
 
 QVector<PlacedPage> ReceiptRenderer::place(const QPaintDevice &device, Paging paging) const

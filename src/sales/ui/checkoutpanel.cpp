@@ -1,6 +1,7 @@
 #include "checkoutpanel.h"
 
 #include "funlib.h"
+#include "keyhold.h"
 #include "numberkeys.h"
 #include "panelparts.h"
 
@@ -370,6 +371,10 @@ void CheckoutPanel::ssp1Click()
         focusSelected(Edit1);
         return;
     }
+    // From the answer to the box until the counter is ready again, the keys
+    // a scanner types for the next customer are held, then go where the
+    // focus is (the goods code field after a checkout).
+    KeyHold heldKeys(window());
     if (!m_shell.prompter.askYesNo(QStringLiteral("准备结帐提示"), QStringLiteral("确定进行结帐吗?")))
         return;
     request.billNumber = m_session.current();
