@@ -676,7 +676,6 @@ void CheckoutTest::scanTypedAsTheCheckoutClosesIsKept()
     c.sell(kSocks, "1", "25");
     const QString settled = c.bill();
     openCheckout(c);
-    CheckoutPanel &p = c.checkout();
     Counter::press(Qt::Key_Return);
     Counter::press(Qt::Key_Return);
     Counter::type("100");
@@ -845,14 +844,15 @@ void CheckoutTest::secondSettleWhileSettlingIsIgnored()
     c.prompter.answer(true);
 
     // A second Enter in the cash edit arrives while the lines are being
-    // walked, when the window handles pending events.
+    // walked, when the window handles pending events: it is held and goes
+    // to the goods code field once the counter is ready, never to the cash.
     ReturnWhileSettling watcher(p);
     p.Edit1->installEventFilter(&watcher);
     QCoreApplication::postEvent(p.Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
     QTest::mouseClick(p.ssp1, Qt::LeftButton);
     p.Edit1->removeEventFilter(&watcher);
 
-    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(watcher.seen, 0);
     QCOMPARE(c.prompter.texts("question"), QStringList{kConfirmText});
     QCOMPARE(c.prompter.texts("message"), QStringList());
     QCOMPARE(c.prompter.texts("error"), QStringList());
