@@ -282,8 +282,10 @@ BackupTimer::BackupTimer(QString databasePath, BackupStore &store, const Clock &
 
 BackupTimer::~BackupTimer()
 {
-    if (m_worker)
+    if (m_worker) {
+        m_store.hurry();
         m_worker->wait();
+    }
 }
 
 bool BackupTimer::backupInBackground()

@@ -59,7 +59,14 @@ public:
     QString damageFound() const { return m_damage; }
     QString soundBackup() const { return m_soundBackup; }
     // How the copy goes; the program copies in small steps with pauses.
-    void setPace(const CopyPace &pace) { m_pace = pace; }
+    void setPace(const CopyPace &pace)
+    {
+        m_pace = pace;
+        m_pace.hurry = &m_hurry;
+    }
+    // The program is closing: a copy being made finishes without pauses.
+    // Safe to call from any thread.
+    void hurry() { m_hurry = true; }
     // Deletes the half-made copies (`<backup name>.part`) a crash or a power
     // cut left in the folder; other files are never touched. Returns the
     // names deleted.
@@ -82,6 +89,7 @@ private:
     QString m_damage;
     QString m_soundBackup;
     CopyPace m_pace;
+    std::atomic<bool> m_hurry{false};
 };
 
 // The program's pace for its backups: 1 MB at a time (at the usual 4 kB
@@ -104,7 +112,8 @@ class BackupTimer : public QObject {
 public:
     BackupTimer(QString databasePath, BackupStore &store, const Clock &clock, int intervalHours,
                 QObject *parent = nullptr);
-    // Waits for a copy still being made, so none is cut off half-way.
+    // Waits for a copy still being made, so none is cut off half-way; the
+    // copy goes on without its pauses.
     ~BackupTimer() override;
     // Starts one backup now; false when the last one is still running.
     bool backupInBackground();

@@ -593,9 +593,10 @@ void copyDatabaseFile(const QString &databasePath, const QString &targetPath, co
     }
     // A few pages at a time with a pause between: the copy of a big shop
     // takes longer but never holds the disk or a core for long.
+    const auto hurried = [&pace] { return pace.hurry && pace.hurry->load(); };
     do {
-        rc = sqlite3_backup_step(backup, pace.pagesPerStep > 0 ? pace.pagesPerStep : -1);
-        if (rc == SQLITE_OK && pace.pauseMs > 0)
+        rc = sqlite3_backup_step(backup, pace.pagesPerStep > 0 && !hurried() ? pace.pagesPerStep : -1);
+        if (rc == SQLITE_OK && pace.pauseMs > 0 && !hurried())
             QThread::msleep(pace.pauseMs);
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);

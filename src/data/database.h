@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 
@@ -213,6 +214,9 @@ QString quickCheckInUse(const QString &path);
 struct CopyPace {
     int pagesPerStep = -1;  // -1: all at once
     int pauseMs = 0;
+    // When set and true, the rest is copied at once (the program is closing
+    // and waits for the copy).
+    const std::atomic<bool> *hurry = nullptr;
 };
 
 // A consistent copy of the database file at `databasePath` into a new file
