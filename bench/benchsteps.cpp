@@ -152,14 +152,13 @@ const Totals kStockInFooters = {{QStringLiteral("i_amount"), RecordSet::Total::S
 
 // A long list as its grid shows it: the first page, and the footer totals
 // of every row from one aggregate when more rows are there.
-int openList(Database &db, RecordSet &set, const SqlStatement &statement, const Totals &footers)
+int openList(RecordSet &set, const SqlStatement &statement, const Totals &footers)
 {
     set.setPageSize(kLongListPageRows);
     set.setQuery(statement);
     set.open();
     if (set.canFetchMore() && !footers.isEmpty())
         set.totals(footers);
-    Q_UNUSED(db);
     return set.count();
 }
 
@@ -230,12 +229,12 @@ int memoryChild(const QString &mode, const QString &path)
     QApplication::processEvents();
     // Each list as its panel holds it, all open at once.
     RecordSet picker(db), bills30(db), billsYear(db), stockIn(db), summary(db);
-    openList(db, picker, sales_sql::pickerSearch(db, QStringLiteral("5")), {});
+    openList(picker, sales_sql::pickerSearch(db, QStringLiteral("5")), {});
     history_sql::BillFilter days30{today.addDays(-29), today, {}, {}};
-    openList(db, bills30, history_sql::bills(days30), kBillFooters);
+    openList(bills30, history_sql::bills(days30), kBillFooters);
     history_sql::BillFilter year{today.addYears(-1).addDays(1), today, {}, {}};
-    openList(db, billsYear, history_sql::bills(year), kBillFooters);
-    openList(db, stockIn, stockInSearch(db, today), kStockInFooters);
+    openList(billsYear, history_sql::bills(year), kBillFooters);
+    openList(stockIn, stockInSearch(db, today), kStockInFooters);
     summary.setQuery(summary_sql::goodsList(today.addYears(-1), today));
     summary.open();
     QApplication::processEvents();
@@ -419,7 +418,7 @@ int run(const QStringList &arguments)
         return Step{QString::fromLatin1(key), {},
                     [&db, statement, footers] {
                         RecordSet set(*db);
-                        return openList(*db, set, statement, footers);
+                        return openList(set, statement, footers);
                     },
                     [&rawSide] { return rawSide.run(); }};
     };
@@ -444,11 +443,12 @@ int run(const QStringList &arguments)
         return *rawPickers.back();
     };
     const auto pickerParams = [&](const QString &text) { return sales_sql::pickerSearch(*db, text).params; };
-    const QString article_ = article + size;
+    const QString articleSize = article + size;
     std::vector<Step> steps;
     steps.push_back(lookupStep("scan_barcode", false, barcode, rawBarcode, {barcode}));
     steps.push_back(lookupStep("scan_short_code", false, shortCode, rawCode, {int(shortCode.size()), shortCode}));
-    steps.push_back(lookupStep("scan_article_size", false, article_, rawArticle, {int(article_.size()), article_}));
+    steps.push_back(lookupStep("scan_article_size", false, articleSize, rawArticle,
+                                 {int(articleSize.size()), articleSize}));
     steps.push_back(lookupStep("picker_3", true, pattern3, rawPickerOf(pattern3), pickerParams(pattern3)));
     steps.push_back(lookupStep("picker_2_chinese", true, QStringLiteral("衬衫"), rawPickerOf(QStringLiteral("衬衫")),
                                pickerParams(QStringLiteral("衬衫"))));

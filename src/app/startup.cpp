@@ -3,8 +3,8 @@
 #include "backup.h"
 #include "clock.h"
 #include "database.h"
-#include "eventlog.h"
 #include "dbmessages.h"
+#include "eventlog.h"
 #include "prompter.h"
 #include "runmarker.h"
 
