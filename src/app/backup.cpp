@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +28,18 @@ bool syncFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
+}
+
+// Gives the calling thread the disk only when nothing else wants it (where
+// the kernel's disk scheduler knows priorities); nothing changes elsewhere.
+void useIdleDisk()
+{
+#ifdef SYS_ioprio_set
+    constexpr int kWhoProcess = 1;  // IOPRIO_WHO_PROCESS: with 0, the calling thread
+    constexpr int kClassIdle = 3;   // IOPRIO_CLASS_IDLE
+    constexpr int kClassShift = 13;
+    ::syscall(SYS_ioprio_set, kWhoProcess, 0, kClassIdle << kClassShift);
+#endif
 }
 
 QString stamp(const QDateTime &when)
@@ -107,6 +120,8 @@ QString BackupStore::failed(const QString &why)
 QString BackupStore::make(const QString &databasePath, const QDateTime &now)
 {
     m_lastError.clear();
+    m_damage.clear();
+    m_soundBackup.clear();
     if (!QDir().mkpath(m_folder))
         return failed(QStringLiteral("备份文件夹 %1 无法建立（U盘没插上或没有写入权限？）").arg(m_folder));
     const QString target = QDir(m_folder).filePath(backupFileName(now));
@@ -119,14 +134,21 @@ QString BackupStore::make(const QString &databasePath, const QDateTime &now)
     QElapsedTimer timer;
     timer.start();
     try {
-        copyDatabaseFile(databasePath, part);
+        copyDatabaseFile(databasePath, part, m_pace);
     } catch (const DbError &e) {
         QFile::remove(part);
+        if (e.cause() == DbError::Cause::Damaged)
+            noteDamage(databasePath, e.engineText());
         return failed(QStringLiteral("复制数据库到 %1 出错：%2 %3").arg(part, e.message(), e.engineText()));
     }
     const QString problem = quickCheckFile(part);
     if (!problem.isEmpty()) {
         QFile::remove(part);
+        // A damaged copy is the file's damage, or a copy written badly (a
+        // failing USB stick): the file's own check tells them apart.
+        const QString own = quickCheckInUse(databasePath);
+        if (!own.isEmpty())
+            noteDamage(databasePath, own);
         return failed(QStringLiteral("%1 没有通过检查：%2").arg(part, problem));
     }
     if (!syncFile(part) || !QFile::rename(part, target)) {
@@ -139,6 +161,28 @@ QString BackupStore::make(const QString &databasePath, const QDateTime &now)
                             .arg(timer.elapsed()));
     rotate(now.date());
     return target;
+}
+
+void BackupStore::noteDamage(const QString &databasePath, const QString &problem)
+{
+    m_damage = problem;
+    m_log.write(kTopic, QStringLiteral("数据库 %1 已损坏：%2").arg(databasePath, problem));
+    m_soundBackup = newestSound();
+}
+
+QStringList BackupStore::removeLeftovers()
+{
+    const QDir dir(m_folder);
+    QStringList deleted;
+    for (const QString &name : dir.entryList({QStringLiteral("saldate-*.db.part")}, QDir::Files)) {
+        if (!backupTime(name.chopped(5)).isValid())
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            deleted << name;
+    }
+    if (!deleted.isEmpty())
+        m_log.write(kTopic, QStringLiteral("删除没有做完的备份：%1").arg(deleted.join(QStringLiteral(", "))));
+    return deleted;
 }
 
 QStringList BackupStore::list() const
@@ -228,6 +272,7 @@ BackupTimer::BackupTimer(QString databasePath, BackupStore &store, const Clock &
     , m_store(store)
     , m_clock(clock)
 {
+    m_store.setPace(kBackgroundCopyPace);
     if (intervalHours > 0) {
         m_timer.setInterval(std::chrono::hours(intervalHours));
         connect(&m_timer, &QTimer::timeout, this, &BackupTimer::backupInBackground);
@@ -237,8 +282,10 @@ BackupTimer::BackupTimer(QString databasePath, BackupStore &store, const Clock &
 
 BackupTimer::~BackupTimer()
 {
-    if (m_worker)
+    if (m_worker) {
+        m_store.hurry();
         m_worker->wait();
+    }
 }
 
 bool BackupTimer::backupInBackground()
@@ -247,8 +294,11 @@ bool BackupTimer::backupInBackground()
         return false;
     const QDateTime now = m_clock.now();
     m_worker.reset(QThread::create([this, now] {
+        useIdleDisk();
         m_madePath = m_store.make(m_databasePath, now);
         m_madeError = m_madePath.isEmpty() ? m_store.lastError() : QString();
+        m_damage = m_store.damageFound();
+        m_soundBackup = m_store.soundBackup();
     }));
     // Queued to this object's thread: the result is handed over there.
     connect(m_worker.get(), &QThread::finished, this, &BackupTimer::workerDone);
@@ -261,4 +311,6 @@ void BackupTimer::workerDone()
     m_worker->wait();
     m_worker.reset();
     emit finished(m_madePath, m_madeError);
+    if (!m_damage.isEmpty())
+        emit damageFound(m_damage, m_soundBackup);
 }

@@ -4,6 +4,8 @@
 // checked before it counts, kept by a simple rotation, and put back in place
 // of a damaged file.
 
+#include "database.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -13,7 +15,6 @@
 #include <memory>
 
 class Clock;
-class Database;
 class EventLog;
 class IniFile;
 
@@ -47,8 +48,29 @@ public:
     // program sells), checks the copy with quick_check and then rotates.
     // Returns the copy's path, or an empty text when it failed (the reason
     // is in the log and in lastError(); nothing half-made is left behind).
+    //
+    // The copy holds the file's pages as they are, so its check is the full
+    // check of the database file the program no longer makes at each start:
+    // when the copy is damaged and the file itself then fails the same check,
+    // damageFound() says what is wrong and soundBackup() names the newest
+    // backup that passes it (empty when none does).
     QString make(const QString &databasePath, const QDateTime &now);
     QString lastError() const { return m_lastError; }
+    QString damageFound() const { return m_damage; }
+    QString soundBackup() const { return m_soundBackup; }
+    // How the copy goes; the program copies in small steps with pauses.
+    void setPace(const CopyPace &pace)
+    {
+        m_pace = pace;
+        m_pace.hurry = &m_hurry;
+    }
+    // The program is closing: a copy being made finishes without pauses.
+    // Safe to call from any thread.
+    void hurry() { m_hurry = true; }
+    // Deletes the half-made copies (`<backup name>.part`) a crash or a power
+    // cut left in the folder; other files are never touched. Returns the
+    // names deleted.
+    QStringList removeLeftovers();
     // Deletes the backups rotation does not keep; other files are never
     // touched. Returns the names deleted.
     QStringList rotate(const QDate &today);
@@ -59,11 +81,21 @@ public:
 
 private:
     QString failed(const QString &why);
+    void noteDamage(const QString &databasePath, const QString &problem);
 
     QString m_folder;
     EventLog &m_log;
     QString m_lastError;
+    QString m_damage;
+    QString m_soundBackup;
+    CopyPace m_pace;
+    std::atomic<bool> m_hurry{false};
 };
+
+// The program's pace for its backups: 1 MB at a time (at the usual 4 kB
+// pages), then a pause, so the copy of a big shop never holds the disk for
+// long while the till sells.
+constexpr CopyPace kBackgroundCopyPace{256, 15};
 
 // Puts a backup in place of the database file at `dbPath`. The file it
 // replaces is kept beside it, with its -wal and -shm files, under the name
@@ -80,17 +112,24 @@ class BackupTimer : public QObject {
 public:
     BackupTimer(QString databasePath, BackupStore &store, const Clock &clock, int intervalHours,
                 QObject *parent = nullptr);
-    // Waits for a copy still being made, so none is cut off half-way.
+    // Waits for a copy still being made, so none is cut off half-way; the
+    // copy goes on without its pauses.
     ~BackupTimer() override;
     // Starts one backup now; false when the last one is still running.
     bool backupInBackground();
     bool isRunning() const { return m_worker != nullptr; }
+    BackupStore &store() { return m_store; }
+    // The last backup found the database file itself damaged (damageFound()).
+    bool foundDamage() const { return !m_damage.isEmpty(); }
     int intervalMs() const { return m_timer.interval(); }
     bool isActive() const { return m_timer.isActive(); }
 
 signals:
     // A backup ended: the copy's path, or an empty path and the reason.
     void finished(const QString &path, const QString &error);
+    // The check of a copy found the database file itself damaged: what is
+    // wrong, and the newest sound backup (empty when there is none).
+    void damageFound(const QString &problem, const QString &soundBackup);
 
 private:
     void workerDone();
@@ -102,4 +141,6 @@ private:
     std::unique_ptr<QThread> m_worker;
     QString m_madePath;  // written by the worker, read after it ended
     QString m_madeError;
+    QString m_damage;
+    QString m_soundBackup;
 };

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
+#include <sqlite3.h>
 
 namespace {
 
@@ -151,7 +152,7 @@ Database::Database(const QString &filePath, const DatabaseSetup &setup)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTryMs));
     if (!db.open())
         refuse(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path), db.lastError().text());
-    checkContents();
+    checkContents(setup.fullCheck);
     // A committed sale must survive a power cut: WAL with full syncs. And
     // saldate.db alone must hold it (an owner copies that one file): each
     // commit moves the log's pages into the file at once.
@@ -188,7 +189,7 @@ void Database::checkFileSystem()
 }
 
 // Everything here only reads, so a refused file stays as it was.
-void Database::checkContents()
+void Database::checkContents(bool fullCheck)
 {
     const auto damaged = [&](const DbError &e) {
         // A lock or a failing disk is not a broken file: say what it is.
@@ -216,6 +217,8 @@ void Database::checkContents()
     if (version == 0 && tables > 0 && shopTables < 5)
         refuse(DbOpenError::Reason::NotShopDatabase, dbmessages::notShopDatabase(m_path));
 
+    if (!fullCheck)
+        return;
     QStringList problems;
     try {
         for (const QSqlRecord &r : rows(QStringLiteral("PRAGMA quick_check")))
@@ -236,6 +239,14 @@ void Database::refuse(DbOpenError::Reason reason, const QString &message, const 
 QSqlDatabase Database::connection() const
 {
     return QSqlDatabase::database(m_connection.name, false);
+}
+
+void Database::close()
+{
+    m_statements.clear();
+    QSqlDatabase db = connection();
+    if (db.isOpen())
+        db.close();
 }
 
 void Database::logLine(const QString &text) const
@@ -474,21 +485,18 @@ void Transaction::commit()
     m_done = true;
 }
 
-QString quickCheckFile(const QString &path)
+namespace {
+
+// PRAGMA quick_check on a connection of its own that only reads: empty
+// when sound, else the first problems (or why it cannot be read).
+QString quickCheckOn(const QString &databaseName, const QString &options)
 {
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("file not found");
-    if (QFileInfo(path).size() == 0 || !hasSqliteHeader(path))
-        return QStringLiteral("not a database file");
     const QString name = newConnectionName("shoppos-check-");
     QString problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        // Read as an unchanging file: no lock taken and no -wal or -shm file
-        // made beside it, so checking a copy leaves nothing behind.
-        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?immutable=1"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(databaseName);
+        db.setConnectOptions(options);
         if (!db.open()) {
             problem = db.lastError().text();
         } else {
@@ -511,34 +519,101 @@ QString quickCheckFile(const QString &path)
     return problem;
 }
 
-void copyDatabaseFile(const QString &databasePath, const QString &targetPath)
+} // namespace
+
+QString quickCheckFile(const QString &path)
 {
-    const QString name = newConnectionName("shoppos-copy-");
-    QSqlError error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(databasePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            error = db.lastError();
-        } else {
-            QSqlQuery query(db);
-            if (!query.prepare(QStringLiteral("VACUUM INTO ?")))
-                error = query.lastError();
-            else {
-                query.addBindValue(targetPath);
-                if (!query.exec())
-                    error = query.lastError();
-            }
-            query.finish();
-            db.close();
-        }
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("file not found");
+    if (QFileInfo(path).size() == 0 || !hasSqliteHeader(path))
+        return QStringLiteral("not a database file");
+    // Read as an unchanging file: no lock taken and no -wal or -shm file
+    // made beside it, so checking a copy leaves nothing behind.
+    return quickCheckOn(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                            + QStringLiteral("?immutable=1"),
+                        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+}
+
+QString quickCheckInUse(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("file not found");
+    return quickCheckOn(path, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+}
+
+namespace {
+
+// An engine error of the C API as the Qt driver reports it, so it gets the
+// same cause and message.
+[[noreturn]] void failCopy(sqlite3 *db, int code, const QString &databasePath)
+{
+    const QString engineText = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    const QSqlError error(QString(), engineText, QSqlError::StatementError, QString::number(code));
+    const DbError::Cause cause = dbmessages::causeOf(error);
+    throw DbError(cause, dbmessages::runMessage(cause, QFileInfo(databasePath).fileName(), 5000), engineText);
+}
+
+// Closes a C API connection however the copy ends.
+struct CopyConnection {
+    sqlite3 *db = nullptr;
+    ~CopyConnection() { sqlite3_close_v2(db); }
+};
+
+} // namespace
+
+void copyDatabaseFile(const QString &databasePath, const QString &targetPath, const CopyPace &pace)
+{
+    if (QFileInfo::exists(targetPath))
+        throw DbError(DbError::Cause::Other, QStringLiteral("备份文件 %1 已经存在").arg(targetPath), QString());
+    CopyConnection source;
+    int rc = sqlite3_open_v2(databasePath.toUtf8().constData(), &source.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK)
+        failCopy(source.db, rc, databasePath);
+    sqlite3_busy_timeout(source.db, 5000);
+    // One read transaction for the whole copy: every step reads the same
+    // committed state, so a sale committed meanwhile neither restarts the
+    // copy nor waits for it (it stays in the -wal until the copy ends).
+    rc = sqlite3_exec(source.db, "begin; select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        failCopy(source.db, rc, databasePath);
+    CopyConnection target;
+    rc = sqlite3_open_v2(targetPath.toUtf8().constData(), &target.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                         nullptr);
+    if (rc != SQLITE_OK) {
+        QFile::remove(targetPath);
+        failCopy(target.db, rc, databasePath);
     }
-    QSqlDatabase::removeDatabase(name);
-    if (error.isValid()) {
-        const DbError::Cause cause = dbmessages::causeOf(error);
-        throw DbError(cause, dbmessages::runMessage(cause, QFileInfo(databasePath).fileName(), 5000),
-                      error.text().trimmed());
+    // A copy that fails is thrown away: no journal of its own is needed.
+    sqlite3_exec(target.db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup *backup = sqlite3_backup_init(target.db, "main", source.db, "main");
+    if (!backup) {
+        rc = sqlite3_errcode(target.db);
+        QFile::remove(targetPath);
+        failCopy(target.db, rc, databasePath);
+    }
+    // A few pages at a time with a pause between: the copy of a big shop
+    // takes longer but never holds the disk or a core for long.
+    const auto hurried = [&pace] { return pace.hurry && pace.hurry->load(); };
+    do {
+        rc = sqlite3_backup_step(backup, pace.pagesPerStep > 0 && !hurried() ? pace.pagesPerStep : -1);
+        if (rc == SQLITE_OK && pace.pauseMs > 0 && !hurried())
+            QThread::msleep(pace.pauseMs);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        sqlite3_close_v2(target.db);
+        target.db = nullptr;
+        QFile::remove(targetPath);
+        failCopy(nullptr, rc, databasePath);
+    }
+    // The copy is a file of its own: no -wal beside it when it is opened.
+    rc = sqlite3_exec(target.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(target.db);
+        sqlite3_close_v2(target.db);
+        target.db = nullptr;
+        QFile::remove(targetPath);
+        failCopy(nullptr, code, databasePath);
     }
 }
 

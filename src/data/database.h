@@ -2,6 +2,7 @@
 // The one connection to the shop's database for the whole run. Every window
 // runs its SQL here; values always travel as bound parameters.
 
+#include "keyedlist.h"
 #include "migrations.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 
@@ -66,12 +68,20 @@ using Params = QVariantList;
 struct SqlStatement {
     QString sql;
     Params params;
+    // A long list's parts (its text is `sql`), for reading it by key and
+    // totalling it; empty for other statements.
+    KeyedList list = {};
 };
 
 // What a Database is opened with besides its file.
 struct DatabaseSetup {
     EventLog *log = nullptr;                      // where engine messages go; none when null
     const QList<Migration> *migrations = nullptr; // the program's own when null
+    // PRAGMA quick_check of the whole file before it is taken. It reads
+    // every page (seconds on a shop of years), so the program asks for it
+    // only after a run that did not close normally; its backups check
+    // every copy meanwhile.
+    bool fullCheck = true;
 };
 
 class Database {
@@ -90,6 +100,9 @@ public:
 
     QString filePath() const { return m_path; }
     QSqlDatabase connection() const;
+    // Closes the connection before the file is replaced (a restore); every
+    // later statement fails.
+    void close();
 
     // Runs one statement with `?` placeholders bound in order; returns the
     // number of rows it changed.
@@ -151,7 +164,7 @@ private:
     void run(QSqlQuery &query, const QString &sql, const Params &params, bool prepare);
     [[noreturn]] void refuse(DbOpenError::Reason reason, const QString &message, const QString &engineText = {}) const;
     void checkFileSystem();
-    void checkContents();
+    void checkContents(bool fullCheck);
     void prepareSchema();
     void createSchema();
     void migrateFrom(int version);
@@ -191,13 +204,28 @@ private:
 // made beside it): empty when sound, else the first problems (or the reason
 // it cannot be read at all).
 QString quickCheckFile(const QString &path);
+// The same check of the database file the program has open, on a connection
+// of its own that only reads, with what is committed in its -wal: it never
+// waits for nor holds up the program's writes.
+QString quickCheckInUse(const QString &path);
 
-// A consistent, compact copy of the database file at `databasePath` into a
-// new file `targetPath` (which must not exist yet), taken on a connection of
-// its own that only reads: it sees every committed change and never waits
-// for, nor holds up, the program's own connection. Safe to call from any
-// thread. Throws DbError.
-void copyDatabaseFile(const QString &databasePath, const QString &targetPath);
+// How a copy of the database file goes: pages per step and the pause after
+// each step. The default copies at full speed.
+struct CopyPace {
+    int pagesPerStep = -1;  // -1: all at once
+    int pauseMs = 0;
+    // When set and true, the rest is copied at once (the program is closing
+    // and waits for the copy).
+    const std::atomic<bool> *hurry = nullptr;
+};
+
+// A consistent copy of the database file at `databasePath` into a new file
+// `targetPath` (which must not exist yet), page by page through the engine's
+// online backup, on a connection of its own that only reads: it sees every
+// committed change and never waits for, nor holds up, the program's own
+// connection. The copy holds the file's pages as they are, so a check of the
+// copy is a check of the file. Safe to call from any thread. Throws DbError.
+void copyDatabaseFile(const QString &databasePath, const QString &targetPath, const CopyPace &pace = {});
 
 // Splits a script into statements on ";" outside quotes and comments.
 QStringList splitSqlScript(const QString &script);

@@ -29,11 +29,20 @@ bool hasWideCharacter(const QString &text)
     return false;
 }
 
-const QString kSelect = QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and ");
-QString orderBy(Order order)
+// The goods rows with their brand that meet `condition`, in `order`; the
+// variant's key last makes the order name one row, so the list can be read
+// a page at a time by it (the name order's index ends with that key).
+Query goodsList(const QString &condition, Params params, Order order)
 {
-    return order == Order::ByBrand ? QStringLiteral(" order by c_name,g_name,g_type,g_color,g_style")
-                                   : QStringLiteral(" order by g_name,g_type,g_color,g_style");
+    KeyedList list;
+    list.select = QStringLiteral("select *");
+    list.from = QStringLiteral("from goods_info a,class_info b where a.c_id=b.c_id and ") + condition;
+    if (order == Order::ByBrand)
+        list.keys << ListKey{QStringLiteral("b.c_name"), QStringLiteral("c_name")};
+    for (const char *field : {"g_name", "g_type", "g_color", "g_style"})
+        list.keys << ListKey{QString::fromLatin1(field), QString::fromLatin1(field)};
+    list.keys << ListKey{QStringLiteral("a.g_id"), QStringLiteral("g_id"), false, false};
+    return {list.sql(), std::move(params), list};
 }
 
 // The LIKE conditions of a scope, one bound pattern each.
@@ -112,7 +121,7 @@ Query condition(Scope scope, const QString &text)
 
 Query containsPlain(Scope scope, const QString &text, Order order)
 {
-    return {kSelect + likeConditions(scope) + orderBy(order), likeParams(scope, text)};
+    return goodsList(likeConditions(scope), likeParams(scope, text), order);
 }
 
 Query contains(Database &db, Scope scope, const QString &text, Order order)
@@ -121,33 +130,27 @@ Query contains(Database &db, Scope scope, const QString &text, Order order)
         // A short Chinese text (a name part like 衬衫): the names are read
         // through their index in display order, the codes only among the
         // rows that hold such characters at all.
-        Query query;
-        query.sql = kSelect + u'(';
+        QString condition = QStringLiteral("(");
+        Params params;
         if (scope == Scope::CodesAndNames) {
-            query.sql += QStringLiteral("a.g_name like ?") + sqldialect::likeEscape() + QStringLiteral("or ");
-            query.params.append(sqldialect::containsPattern(text));
+            condition += QStringLiteral("a.g_name like ?") + sqldialect::likeEscape() + QStringLiteral("or ");
+            params.append(sqldialect::containsPattern(text));
         }
-        query.sql += QStringLiteral("a.g_id in (select g_id from goods_info where ") + kWideCodes
-            + QStringLiteral(" and ") + likeConditions(Scope::Codes) + QStringLiteral("))") + orderBy(order);
-        query.params.append(likeParams(Scope::Codes, text));
-        return query;
+        condition += QStringLiteral("a.g_id in (select g_id from goods_info where ") + kWideCodes
+            + QStringLiteral(" and ") + likeConditions(Scope::Codes) + QStringLiteral("))");
+        params.append(likeParams(Scope::Codes, text));
+        return goodsList(condition, params, order);
     }
     if (text.size() < kIndexedLength)
         return containsPlain(scope, text, order);
     if (scope == Scope::Codes && fewLongerCodes(db, int(text.size()))) {
         const Query candidates = longerOrEqualCodes(text);
-        Query query;
-        query.sql = kSelect + QStringLiteral("a.g_id in (") + candidates.sql + QStringLiteral(") and ")
-            + likeConditions(scope) + orderBy(order);
-        query.params = candidates.params + likeParams(scope, text);
-        return query;
+        return goodsList(QStringLiteral("a.g_id in (") + candidates.sql + QStringLiteral(") and ") + likeConditions(scope),
+                         candidates.params + likeParams(scope, text), order);
     }
-    Query query;
-    query.sql = kSelect + QStringLiteral("a.g_id in (select rowid from goods_fts where goods_fts match ?) and ")
-        + likeConditions(scope) + orderBy(order);
-    query.params.append(matchExpression(scope, text));
-    query.params.append(likeParams(scope, text));
-    return query;
+    return goodsList(QStringLiteral("a.g_id in (select rowid from goods_fts where goods_fts match ?) and ")
+                         + likeConditions(scope),
+                     Params{matchExpression(scope, text)} + likeParams(scope, text), order);
 }
 
 void createIndex(Database &db)

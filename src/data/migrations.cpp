@@ -26,6 +26,12 @@ const QList<Migration> &migrations()
          }},
         {4, QStringLiteral("codes by their length, for scans"),
          [](Database &db) { goodssearch::createLengthIndexes(db); }},
+        {5, QStringLiteral("committed stock-in records by day, with what their footers total"),
+         [](Database &db) {
+             // The stock-in history reads a page at a time in this order and
+             // totals its footers from this index alone, never the rows.
+             db.execute(QStringLiteral("create index in_goods_done on in_goods(is_ok,i_time,i_id,g_id,i_amount,i_price)"));
+         }},
         // Append new migrations here.
     };
     return list;

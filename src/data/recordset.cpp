@@ -19,6 +19,13 @@ void RecordSet::setQuery(const QString &sql, const Params &params)
 {
     m_sql = sql;
     m_params = params;
+    m_list = {};
+}
+
+void RecordSet::setQuery(const SqlStatement &statement)
+{
+    setQuery(statement.sql, statement.params);
+    m_list = statement.list;
 }
 
 void RecordSet::setPageSize(int rows)
@@ -26,18 +33,35 @@ void RecordSet::setPageSize(int rows)
     m_pageSize = qMax(0, rows);
 }
 
-bool RecordSet::readRows(int offset, int limit, QStringList *fields, QVector<QVector<QVariant>> &rows)
+SqlStatement RecordSet::pageStatement(int limit) const
 {
-    QString sql = m_sql;
-    Params params = m_params;
-    if (limit > 0 || offset > 0) {
+    SqlStatement page{m_sql, m_params};
+    const int offset = count();
+    if (offset > 0 && !m_list.isEmpty()) {
+        // After the last row read, by its key.
+        QVariantList lastKey;
+        for (const ListKey &key : m_list.keys)
+            lastKey << value(offset - 1, key.field);
+        page.sql = m_list.select + u' ' + m_list.from + QStringLiteral(" and ") + m_list.after(lastKey, page.params)
+            + m_list.orderBy();
+        if (limit > 0) {
+            page.sql += QStringLiteral(" limit ?");
+            page.params << limit;
+        }
+    } else if (limit > 0 || offset > 0) {
         // The page's bounds are bound values, so every page runs the one
         // statement kept for this text.
-        sql += QStringLiteral(" limit ? offset ?");
-        params << (limit > 0 ? limit : -1) << offset;
+        page.sql += QStringLiteral(" limit ? offset ?");
+        page.params << (limit > 0 ? limit : -1) << offset;
     }
+    return page;
+}
+
+bool RecordSet::readRows(int limit, QStringList *fields, QVector<QVector<QVariant>> &rows)
+{
+    const SqlStatement page = pageStatement(limit);
     int read = 0;
-    m_db.read(sql, params, [&](QSqlQuery &query) {
+    m_db.read(page.sql, page.params, [&](QSqlQuery &query) {
         const QSqlRecord header = query.record();
         if (fields) {
             for (int c = 0; c < header.count(); ++c)
@@ -61,7 +85,7 @@ void RecordSet::open()
         close();
     QStringList fields;
     QVector<QVector<QVariant>> rows;
-    const bool more = readRows(0, m_pageSize, &fields, rows);
+    const bool more = readRows(m_pageSize > 0 ? qMin(m_pageSize, kFirstPageRows) : 0, &fields, rows);
 
     {
         // A view told of the change may ask for more rows at once; it asks
@@ -82,7 +106,7 @@ void RecordSet::open()
 void RecordSet::appendPage(int limit)
 {
     QVector<QVector<QVariant>> rows;
-    const bool more = readRows(count(), limit, nullptr, rows);
+    const bool more = readRows(limit, nullptr, rows);
     m_more = more;
     if (rows.isEmpty())
         return;
@@ -148,7 +172,7 @@ QVariantList RecordSet::totals(const QList<QPair<QString, Total>> &wanted) const
         return {};
     QStringList columns;
     for (const auto &[field, total] : wanted) {
-        const QString name = sqldialect::quoteIdentifier(field);
+        const QString name = m_list.isEmpty() ? sqldialect::quoteIdentifier(field) : m_list.expressionOf(field);
         switch (total) {
         case Total::Sum:
             columns << QStringLiteral("total(%1)").arg(name);
@@ -161,8 +185,10 @@ QVariantList RecordSet::totals(const QList<QPair<QString, Total>> &wanted) const
             break;
         }
     }
-    const QSqlRecord row = m_db.firstRow(
-        QStringLiteral("select %1 from (%2)").arg(columns.join(QLatin1Char(',')), m_sql), m_params);
+    // A list in parts totals its own tables under its own conditions;
+    // another statement is totalled as a whole.
+    const QString source = m_list.isEmpty() ? QStringLiteral("from (%1)").arg(m_sql) : m_list.from;
+    const QSqlRecord row = m_db.firstRow(QStringLiteral("select %1 %2").arg(columns.join(QLatin1Char(',')), source), m_params);
     QVariantList values;
     for (int i = 0; i < wanted.size(); ++i)
         values << row.value(i);

@@ -6,7 +6,9 @@
 // the first page, and a grid scrolled to the end asks for the next one
 // (canFetchMore/fetchMore), so a list of tens of thousands of rows opens at
 // once and holds only what was looked at. Each page is read to its end, so
-// no read stays pending between pages.
+// no read stays pending between pages. A statement with its list's parts
+// (KeyedList) continues each page after the last row's key; any other reads
+// its next page by position.
 
 #include "database.h"
 
@@ -21,6 +23,9 @@
 // Rows per page of the lists that can grow to tens of thousands of rows
 // (the goods picker, the bill history): many screens' worth, read at once.
 constexpr int kLongListPageRows = 500;
+// Rows of a paged set's first page: several screens, read the moment the
+// list opens; the pages after it are of the set's page size.
+constexpr int kFirstPageRows = 100;
 
 class RecordSet : public QAbstractTableModel {
     Q_OBJECT
@@ -28,11 +33,15 @@ public:
     explicit RecordSet(Database &db, QObject *parent = nullptr);
 
     void setQuery(const QString &sql, const Params &params = {});
-    void setQuery(const SqlStatement &statement) { setQuery(statement.sql, statement.params); }
+    // A statement that carries its list's parts is read by its key when
+    // paged, and its totals come from its own tables and conditions.
+    void setQuery(const SqlStatement &statement);
     QString sql() const { return m_sql; }
+    Params params() const { return m_params; }
 
-    // Rows per page; 0 (the default) reads every row on opening. A paged
-    // query must not carry its own LIMIT. Takes effect at the next open().
+    // Rows per page; 0 (the default) reads every row on opening. The first
+    // page is at most kFirstPageRows. A paged query must not carry its own
+    // LIMIT. Takes effect at the next open().
     void setPageSize(int rows);
     int pageSize() const { return m_pageSize; }
     // Reads the rows not read yet. Throws DbError.
@@ -109,9 +118,12 @@ private:
     Database &m_db;
     QString m_sql;
     Params m_params;
-    // Reads up to `limit` rows from `offset` on (all when limit is 0) and
-    // appends them; true when the page came back full.
-    bool readRows(int offset, int limit, QStringList *fields, QVector<QVector<QVariant>> &rows);
+    KeyedList m_list;
+    // Reads up to `limit` rows (all when limit is 0) after the rows read so
+    // far and appends them; true when the page came back full.
+    bool readRows(int limit, QStringList *fields, QVector<QVector<QVariant>> &rows);
+    // The statement of the page after the rows read so far.
+    SqlStatement pageStatement(int limit) const;
     void appendPage(int limit);
 
     bool m_open = false;

@@ -11,6 +11,7 @@
 #include "options.h"
 #include "qttranslation.h"
 #include "quitsignals.h"
+#include "runmarker.h"
 #include "shell.h"
 #include "shopstyle.h"
 #include "startup.h"
@@ -89,7 +90,12 @@ int main(int argc, char *argv[])
         log.write(QStringLiteral("启动"), QStringLiteral("不能写入运行锁文件 %1").arg(InstanceLock::fileName()));
         break;
     }
-    std::unique_ptr<Database> db = openShopDatabase(folder, backupSettings, prompter, log, clock);
+    // The whole file is read only after a run that did not close normally.
+    RunMarker runMarker(folder);
+    std::unique_ptr<Database> db = openShopDatabase(folder, backupSettings, prompter, log, clock,
+                                                    runMarker.lastRunUnclean() ? StartCheck::Full : StartCheck::Cheap);
+    if (!db)
+        runMarker.checkAtNextStart();
     if (quitBeforeWindow)
         return stoppedBeforeWindow(0);
     if (!db)
@@ -125,9 +131,16 @@ int main(int argc, char *argv[])
     window.show();
     log.write(QStringLiteral("启动"), QStringLiteral("主窗口已显示"));
     // The copy of a big shop takes seconds: it runs beside the till.
-    if (backupTimer)
+    std::unique_ptr<LateDamage> lateDamage;
+    if (backupTimer) {
+        lateDamage = std::make_unique<LateDamage>(*backupTimer, backupSettings, prompter, runMarker, log,
+                                                  db->filePath(), [&window] { window.mp5Click(); });
         startupBackup(*backupTimer, prompter);
+    }
     const int code = app.exec();
+    backupTimer.reset();
+    if (lateDamage)
+        lateDamage->restoreAfterClose(*db, clock);
     log.write(QStringLiteral("关闭"), QStringLiteral("程序关闭"));
     return code;
 }

@@ -33,6 +33,8 @@ private slots:
     void modelContract();
     void pagedRecordSet_data();
     void pagedRecordSet();
+    void keyedRecordSet_data();
+    void keyedRecordSet();
 
 private:
     static void fillFive(TestShop &shop)
@@ -409,6 +411,75 @@ void DataTest::pagedRecordSet()
     paged.sort("sa_id", Qt::DescendingOrder);
     QCOMPARE(paged.count(), rows);
     QCOMPARE(paged.value(0, "sa_id").toInt(), rows);
+}
+
+void DataTest::keyedRecordSet_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("ascending, last page part full") << 23 << 5 << false;
+    QTest::newRow("descending, last page part full") << 23 << 5 << true;
+    QTest::newRow("descending, last page exactly full") << 20 << 5 << true;
+    QTest::newRow("ascending, one page of one") << 40 << 1 << false;
+    QTest::newRow("all on the first page") << 3 << 5 << true;
+    QTest::newRow("none") << 0 << 5 << false;
+}
+
+void DataTest::keyedRecordSet()
+{
+    // A list read by its key gives the rows and totals of reading it whole,
+    // with NULLs and repeats in its first key; a row another till inserts
+    // before the rows read shifts no page.
+    QFETCH(int, rows);
+    QFETCH(int, pageSize);
+    QFETCH(bool, descending);
+    TestShop shop;
+    const auto add = [&](int i) {
+        const QVariant name = i % 4 == 0 ? QVariant() : QVariant(QStringLiteral("人%1").arg((i * 7) % 5));
+        shop.db().execute("insert into saler_name(s_name) values(?)", {name});
+    };
+    for (int i = 0; i < rows; ++i)
+        add(i);
+    SqlStatement statement;
+    KeyedList &list = statement.list;
+    list.select = QStringLiteral("select sa_id, s_name, sa_id*1.5 as weight");
+    list.from = QStringLiteral("from saler_name where sa_id<>?");
+    list.keys = {{QStringLiteral("s_name"), QStringLiteral("s_name"), descending, true},
+                 {QStringLiteral("sa_id"), QStringLiteral("sa_id"), descending, false}};
+    list.computed.insert(QStringLiteral("weight"), QStringLiteral("sa_id*1.5"));
+    statement.sql = list.sql();
+    statement.params = {0};
+
+    RecordSet whole(shop.db());
+    whole.setQuery(statement.sql, statement.params);
+    whole.open();
+    QCOMPARE(whole.count(), rows);
+
+    RecordSet paged(shop.db());
+    QAbstractItemModelTester tester(&paged, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    paged.setPageSize(pageSize);
+    paged.setQuery(statement);
+    paged.open();
+    QCOMPARE(paged.count(), qMin(rows, pageSize));
+    const QVariantList totals = paged.totals({{QStringLiteral("weight"), RecordSet::Total::Sum},
+                                              {QStringLiteral("sa_id"), RecordSet::Total::Avg},
+                                              {QString(), RecordSet::Total::Count}});
+    QCOMPARE(totals.at(0).toDouble(), 1.5 * rows * (rows + 1) / 2);
+    QCOMPARE(totals.at(1).isNull(), rows == 0);
+    QCOMPARE(totals.at(1).toDouble(), rows ? (rows + 1) / 2.0 : 0.0);
+    QCOMPARE(totals.at(2).toInt(), rows);
+    // Rows another till adds meanwhile, sorting before the rows read.
+    if (rows > 0) {
+        for (int i = 1; i <= 3; ++i)
+            shop.db().execute("insert into saler_name(sa_id,s_name) values(?,?)",
+                              {-i, descending ? QVariant(QStringLiteral("人9")) : QVariant()});
+    }
+    while (paged.canFetchMore())
+        paged.fetchMore();
+    QCOMPARE(paged.count(), rows);
+    for (int row = 0; row < rows; ++row)
+        QCOMPARE(paged.value(row, "sa_id"), whole.value(row, "sa_id"));
 }
 
 QTEST_GUILESS_MAIN(DataTest)

@@ -178,6 +178,7 @@ void GoodsSearchTest::olderFileGetsTheIndexFilled()
         db.execute(QStringLiteral("drop index saled_info_open"));
         db.execute(QStringLiteral("drop index goods_info_wide"));
         db.execute(QStringLiteral("drop index goods_info_order"));
+        db.execute(QStringLiteral("drop index in_goods_done"));
         for (const char *name : {"barcode", "key", "article"})
             db.execute(QStringLiteral("drop index goods_info_%1_length").arg(QLatin1String(name)));
         db.execute(QStringLiteral("insert into goods_info(g_name,g_key,c_id,g_type,g_style,barcode) "

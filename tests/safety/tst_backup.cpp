@@ -6,6 +6,7 @@
 #include "database.h"
 #include "options.h"
 #include "safetyfixture.h"
+#include "startup.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -30,6 +31,9 @@ private slots:
     void copiesTakenWhileSalesCommitAreConsistent();
     void timer();
     void closingWaitsForTheCopy();
+    void leftoversOfACrashAreRemovedAtStart();
+    void damageInTheFileIsFoundByItsCopy_data();
+    void damageInTheFileIsFoundByItsCopy();
 };
 
 void BackupTest::settingsFromIni_data()
@@ -325,6 +329,91 @@ void BackupTest::closingWaitsForTheCopy()
     QCOMPARE(store.list(), QStringList{folder + "/saldate-20261213-103000.db"});
     QCOMPARE(quickCheckFile(store.list().first()), QString());
     QVERIFY(QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
+}
+
+void BackupTest::leftoversOfACrashAreRemovedAtStart()
+{
+    TestShop shop;
+    MemoryLog log;
+    FixedClock clock;
+    const QString folder = shop.folder() + "backup";
+    QVERIFY(QDir().mkpath(folder));
+    // Copies a crash cut off, and files that are not ours to delete.
+    const QStringList leftovers = {"saldate-20261201-090000.db.part", "saldate-20261212-180000.db.part"};
+    const QStringList others = {"saldate-notes.db.part", "saldate.db.part", "saldate-20261201-090000.db.part.txt",
+                                "saldate-20261130-090000.db"};
+    for (const QString &name : leftovers + others) {
+        QFile f(folder + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("half");
+    }
+    BackupStore store(folder, log);
+    {
+        ScriptedPrompter prompter;
+        BackupTimer backups(shop.db().filePath(), store, clock, 0);
+        QSignalSpy ended(&backups, &BackupTimer::finished);
+        startupBackup(backups, prompter);
+        QVERIFY(ended.wait(10000));
+    }
+    QStringList expected = others;
+    expected << "saldate-20261213-103000.db";
+    expected.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
+    QVERIFY(log.has(QStringLiteral("删除没有做完的备份")));
+    QCOMPARE(store.removeLeftovers(), QStringList());
+}
+
+void BackupTest::damageInTheFileIsFoundByItsCopy_data()
+{
+    QTest::addColumn<int>("damage"); // -1: sound
+    QTest::addColumn<bool>("withSoundBackup");
+    QTest::newRow("sound file") << -1 << true;
+    QTest::newRow("damaged table page, a sound backup") << int(Damage::TablePage) << true;
+    QTest::newRow("damaged table page, no backup") << int(Damage::TablePage) << false;
+}
+
+void BackupTest::damageInTheFileIsFoundByItsCopy()
+{
+    // The copy holds the file's pages: the check of each backup is the full
+    // check the start no longer makes.
+    QFETCH(int, damage);
+    QFETCH(bool, withSoundBackup);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("saldate.db");
+    makeShopFile(file);
+    MemoryLog log;
+    FixedClock clock;
+    BackupStore store(dir.filePath("backup"), log);
+    QString sound;
+    if (withSoundBackup)
+        sound = store.make(file, QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+    if (damage >= 0)
+        damageFile(file, Damage(damage));
+    // Opened with the cheap checks only, as after a normal close.
+    if (damage >= 0) {
+        DatabaseSetup cheap;
+        cheap.fullCheck = false;
+        Database db(file, cheap);
+        QVERIFY_THROWS_EXCEPTION(DbOpenError, Database{file});
+    }
+
+    BackupTimer backups(file, store, clock, 0);
+    QSignalSpy ended(&backups, &BackupTimer::finished);
+    QSignalSpy damaged(&backups, &BackupTimer::damageFound);
+    QVERIFY(backups.backupInBackground());
+    QVERIFY(ended.wait(20000));
+    if (damage < 0) {
+        QCOMPARE(ended.at(0).at(0).toString(), dir.filePath("backup/saldate-20261213-103000.db"));
+        QCOMPARE(damaged.size(), 0);
+        return;
+    }
+    QCOMPARE(ended.at(0).at(0).toString(), QString());
+    QCOMPARE(damaged.size(), 1);
+    QVERIFY(!damaged.at(0).at(0).toString().isEmpty());
+    QCOMPARE(damaged.at(0).at(1).toString(), sound);
+    // Nothing damaged is kept as a backup.
+    QCOMPARE(store.list(), withSoundBackup ? QStringList{sound} : QStringList{});
+    QVERIFY(QDir(dir.filePath("backup")).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

@@ -6,6 +6,7 @@
 #include "backup.h"
 #include "database.h"
 #include "instancelock.h"
+#include "runmarker.h"
 #include "safetyfixture.h"
 #include "startup.h"
 #include "testsupport.h"
@@ -39,6 +40,11 @@ private slots:
     void failedStartBackupIsSaidOnce();
     void secondProgramOnAFolderIsRefused();
     void lockOfACrashedProgramIsTakenOver();
+    void runMarkerTellsAnUncleanClose();
+    void wholeFileCheckedAfterAnUncleanClose_data();
+    void wholeFileCheckedAfterAnUncleanClose();
+    void damageFoundLaterOffersTheNewestSoundBackup_data();
+    void damageFoundLaterOffersTheNewestSoundBackup();
 };
 
 void StartupTest::startupCase_data()
@@ -271,6 +277,145 @@ void StartupTest::lockOfACrashedProgramIsTakenOver()
 
     InstanceLock next(dir.path());
     QCOMPARE(next.take(), InstanceLock::Outcome::Taken);
+}
+
+void StartupTest::runMarkerTellsAnUncleanClose()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    const QString file = folder + RunMarker::fileName();
+    {
+        RunMarker first(folder);
+        QVERIFY(!first.lastRunUnclean());
+        QVERIFY(QFileInfo::exists(file));
+    }
+    // A normal close removes it.
+    QVERIFY(!QFileInfo::exists(file));
+    {
+        RunMarker second(folder);
+        QVERIFY(!second.lastRunUnclean());
+        second.checkAtNextStart();
+    }
+    // Left behind, as a crash or a kill leaves it.
+    QVERIFY(QFileInfo::exists(file));
+    {
+        RunMarker third(folder);
+        QVERIFY(third.lastRunUnclean());
+    }
+    QVERIFY(!QFileInfo::exists(file));
+}
+
+void StartupTest::wholeFileCheckedAfterAnUncleanClose_data()
+{
+    QTest::addColumn<bool>("unclean");
+    QTest::newRow("after a normal close: cheap checks") << false;
+    QTest::newRow("after a crash: the whole file") << true;
+}
+
+void StartupTest::wholeFileCheckedAfterAnUncleanClose()
+{
+    // A damaged table page: only the check of every page finds it.
+    QFETCH(bool, unclean);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    const QString file = folder + "saldate.db";
+    makeShopFile(file);
+    damageFile(file, Damage::TablePage);
+    if (unclean) {
+        RunMarker crashed(folder);
+        crashed.checkAtNextStart();
+    }
+    RunMarker marker(folder);
+    QCOMPARE(marker.lastRunUnclean(), unclean);
+    ScriptedPrompter prompter;
+    MemoryLog log;
+    FixedClock clock;
+    BackupSettings backups;
+    backups.folder = folder + "backup";
+    const std::unique_ptr<Database> db = openShopDatabase(folder, backups, prompter, log, clock,
+                                                          marker.lastRunUnclean() ? StartCheck::Full : StartCheck::Cheap);
+    QCOMPARE(bool(db), !unclean);
+    if (unclean) {
+        QCOMPARE(prompter.texts("error").size(), 1);
+        QVERIFY(prompter.texts("error").first().contains(QStringLiteral("已损坏")));
+        QVERIFY(log.has(QStringLiteral("上次没有正常关闭")));
+    } else {
+        QVERIFY(prompter.shown.empty());
+        QVERIFY(log.has(QStringLiteral("检查通过")));
+    }
+}
+
+void StartupTest::damageFoundLaterOffersTheNewestSoundBackup_data()
+{
+    QTest::addColumn<bool>("withBackup");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("restore chosen") << true << true;
+    QTest::newRow("restore declined") << true << false;
+    QTest::newRow("no sound backup") << false << false;
+}
+
+void StartupTest::damageFoundLaterOffersTheNewestSoundBackup()
+{
+    QFETCH(bool, withBackup);
+    QFETCH(bool, yes);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    const QString file = folder + "saldate.db";
+    BackupSettings settings;
+    settings.folder = folder + "backup";
+    MemoryLog log;
+    FixedClock clock;
+    BackupStore store(settings.folder, log);
+    makeShopFile(file);
+    QString sound;
+    if (withBackup) {
+        Database db(file);
+        addBill(db, "20261212090000");
+        sound = store.make(db.filePath(), QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        addBill(db, "20261213090000");
+    }
+    damageFile(file, Damage::TablePage);
+    const QByteArray damaged = fileBytes(file);
+
+    ScriptedPrompter prompter;
+    prompter.answer(yes);
+    bool closed = false;
+    {
+        RunMarker marker(folder);
+        DatabaseSetup cheap;
+        cheap.fullCheck = false;
+        Database db(file, cheap);
+        BackupTimer backups(file, store, clock, 0);
+        LateDamage late(backups, settings, prompter, marker, log, file, [&closed] { closed = true; });
+        QSignalSpy ended(&backups, &BackupTimer::finished);
+        startupBackup(backups, prompter);
+        QVERIFY(ended.wait(20000));
+        // Said as the start-up check says it.
+        const ScriptedPrompter::Shown &said = prompter.shown.front();
+        QVERIFY(said.text.contains(file));
+        QVERIFY(said.text.contains(QStringLiteral("已损坏")));
+        if (withBackup) {
+            QCOMPARE(said.kind, QStringLiteral("question"));
+            QCOMPARE(said.caption, QStringLiteral("数据库已损坏"));
+            QVERIFY(said.text.contains(sound));
+            QVERIFY(said.text.contains(QStringLiteral("2026-12-12 09:00:00")));
+        } else {
+            QCOMPARE(said.kind, QStringLiteral("error"));
+            QVERIFY(said.text.contains(QStringLiteral("没有完好的备份")));
+        }
+        QCOMPARE(closed, yes);
+        QCOMPARE(late.restoreAfterClose(db, clock), yes);
+    }
+    // The next start checks the whole file, whatever the answer.
+    QVERIFY(QFileInfo::exists(folder + RunMarker::fileName()));
+    if (!yes) {
+        QVERIFY(fileBytes(file) == damaged);
+        return;
+    }
+    QVERIFY(fileBytes(file + ".damaged-20261213-103000") == damaged);
+    QVERIFY(prompter.texts("message").last().contains(sound));
+    Database restored(file);
+    QCOMPARE(restored.scalar("select count(*) from checkout_info").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

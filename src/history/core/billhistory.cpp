@@ -7,22 +7,28 @@ namespace history_sql {
 Statement bills(const BillFilter &filter)
 {
     Statement s;
-    s.sql = QStringLiteral("select a.*,b.* from checkout_info a join vip_info b on a.vip_id=b.vip_id where a.is_ok=1");
+    KeyedList &list = s.list;
+    list.select = QStringLiteral("select a.*,b.*");
+    // Newest first; bills of one second by their number, which is unique.
+    list.keys = {{QStringLiteral("a.checkout_time"), QStringLiteral("checkout_time"), true, false},
+                 {QStringLiteral("a.ck_no"), QStringLiteral("ck_no"), true, true}};
+    list.from = QStringLiteral("from checkout_info a join vip_info b on a.vip_id=b.vip_id where a.is_ok=1");
     const QString card = filter.card.trimmed();
     if (!card.isEmpty()) {
         const QString pattern = sqldialect::containsPattern(card);
-        s.sql += QStringLiteral(" and (b.v_num like ?") + sqldialect::likeEscape() + QStringLiteral("or b.c_name like ?")
+        list.from += QStringLiteral(" and (b.v_num like ?") + sqldialect::likeEscape() + QStringLiteral("or b.c_name like ?")
             + sqldialect::likeEscape() + QStringLiteral(")");
         s.params << pattern << pattern;
     }
     const QString salesperson = filter.salesperson.trimmed();
     if (!salesperson.isEmpty()) {
-        s.sql += QStringLiteral(" and a.check_man like ?") + sqldialect::likeEscape();
+        list.from += QStringLiteral(" and a.check_man like ?") + sqldialect::likeEscape();
         s.params << sqldialect::containsPattern(salesperson);
     }
     const sqldialect::DayRange days = sqldialect::dayRange(filter.from, filter.to);
-    s.sql += QStringLiteral(" and a.checkout_time>=? and a.checkout_time<? order by a.checkout_time desc,a.ck_no desc");
+    list.from += QStringLiteral(" and a.checkout_time>=? and a.checkout_time<?");
     s.params << days.from << days.beforeDay;
+    s.sql = list.sql();
     return s;
 }
 

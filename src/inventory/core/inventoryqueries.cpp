@@ -44,12 +44,25 @@ Query pending(const QString &name, const QString &code)
 
 Query history(const QDate &from, const QDate &to, const QString &text)
 {
-    Query query{kRecordsWithGoods + QStringLiteral(" and a.is_ok=1"), {}};
-    if (!text.isEmpty())
-        addCodeFilter(query, goodssearch::Scope::CodesAndNames, text);
+    // A long list: read by its key a page at a time, its footers totalled
+    // over its own tables and conditions.
+    Query query;
+    KeyedList &list = query.list;
+    list.select = QStringLiteral("select *,i_amount*i_price as itotal");
+    list.computed.insert(QStringLiteral("itotal"), QStringLiteral("i_amount*i_price"));
+    list.keys = {{QStringLiteral("a.i_time"), QStringLiteral("i_time"), true, false},
+                 {QStringLiteral("a.i_id"), QStringLiteral("i_id"), true, false}};
+    list.from = QStringLiteral("from in_goods a,goods_info b,class_info c where a.g_id=b.g_id and b.c_id=c.c_id "
+                               "and a.is_ok=1");
+    if (!text.isEmpty()) {
+        const goodssearch::Query condition = goodssearch::condition(goodssearch::Scope::CodesAndNames, text);
+        list.from += QStringLiteral(" and ") + condition.sql;
+        query.params << condition.params;
+    }
     const sqldialect::DayRange days = sqldialect::dayRange(from, to);
-    query.sql += QStringLiteral(" and i_time>=? and i_time<? order by i_time desc,i_id desc");
+    list.from += QStringLiteral(" and a.i_time>=? and a.i_time<?");
     query.params << days.from << days.beforeDay;
+    query.sql = list.sql();
     return query;
 }
 

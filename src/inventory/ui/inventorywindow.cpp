@@ -77,6 +77,8 @@ InventoryWindow::InventoryWindow(Shell &shell, QWidget *parent)
     ADOQuery2 = named(new RecordSet(shell.db, this), "ADOQuery2");
     ADOQuery4 = named(new RecordSet(shell.db, this), "ADOQuery4");
     ADOQuery5 = named(new RecordSet(shell.db, this), "ADOQuery5");
+    // The stock-in history can hold every record of years: read a page at a time.
+    ADOQuery5->setPageSize(kLongListPageRows);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     TabSheet3 = buildStockInPage();
