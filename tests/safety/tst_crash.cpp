@@ -1,7 +1,8 @@
 // The crash test: a program that saves and settles bills without pause on a
 // real saldate.db is killed with SIGKILL at random moments, many times. After
 // each kill the file must be sound and every bill either fully settled (its
-// row, all lines closed, stock and score moved once) or not settled at all.
+// row, all its payment rows, all lines closed, stock and score moved once)
+// or not settled at all.
 
 #include "billwriter.h"
 #include "database.h"
@@ -53,9 +54,10 @@ void CrashTest::killedWhileSettlingLeavesEveryBillWholeOrUntouched()
     }
     Database db(path);
     const billwriter::Counts counts = billwriter::count(db);
-    qInfo("%d kills, %d bills settled, %d bills left open by the kills (seed %u)", kKills, counts.settled,
-          billsLeftOpen, seed);
+    qInfo("%d kills, %d bills settled (%d split), %d bills left open by the kills (seed %u)", kKills,
+          counts.settled, counts.split, billsLeftOpen, seed);
     QVERIFY(counts.settled > 0);
+    QVERIFY(counts.split > 0);
 }
 
 QTEST_GUILESS_MAIN(CrashTest)
