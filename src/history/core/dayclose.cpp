@@ -23,25 +23,31 @@ QString padded(const QString &text, int columns, bool right)
     return right ? blanks + text : text + blanks;
 }
 
-// One line of cells: the first left-aligned in its width, the others
-// right-aligned in theirs.
-QString row(const QStringList &cells, const QList<int> &widths)
+// The longest start of a text that fits in `columns`.
+QString cutToColumns(const QString &text, int columns)
 {
-    QString line;
-    for (int i = 0; i < cells.size(); ++i)
-        line += padded(cells.at(i), widths.at(i), i > 0);
-    return line;
+    QString out;
+    for (char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (fun_lib::text_columns(out + character) > columns)
+            break;
+        out += character;
+    }
+    return out;
 }
 
-// A caption on the left and its value on the right of a line.
+// A caption on the left and its value on the right of a line, a blank
+// between them at least.
 QString captioned(const QString &caption, const QString &value, int columns)
 {
-    return caption + padded(value, columns - fun_lib::text_columns(caption), true);
+    return caption + padded(value, std::max(columns - fun_lib::text_columns(caption), fun_lib::text_columns(value) + 1),
+                            true);
 }
 
+// Amounts on the report always with two decimals, so the columns line up.
 QString amount(money::Cents cents)
 {
-    return money::text(cents, money::Rounding::TwoDecimals);
+    return fun_lib::format_float(QStringLiteral("#0.00"), money::toDouble(cents));
 }
 
 } // namespace
@@ -58,34 +64,39 @@ const DayCloseReport::MethodTotals &DayCloseReport::of(PayMethod method) const
 QStringList DayCloseReport::slipLines(const QString &printedAt, int columns) const
 {
     const QString rule(columns, QLatin1Char('-'));
-    const int rest = columns - 6;
-    // Method, bills, sales, refunds, net.
-    const QList<int> widths = {6, rest - 3 * (rest / 4), rest / 4, rest / 4, rest / 4};
     const QString title = QStringLiteral("日结报表");
     QStringList lines;
     lines << padded(title, (columns + fun_lib::text_columns(title)) / 2, true);
     lines << (from == to ? QStringLiteral("日期:") + dayText(from)
                          : QStringLiteral("日期:") + dayText(from) + QStringLiteral("至") + dayText(to));
     lines << QStringLiteral("打印时间:") + printedAt;
-    lines << rule;
-    lines << row({QStringLiteral("方式"), QStringLiteral("笔数"), QStringLiteral("销售"), QStringLiteral("退款"),
-                  QStringLiteral("净额")},
-                 widths);
-    const auto methodRow = [&](const QString &name, const MethodTotals &m) {
-        return row({name, QString::number(m.bills), amount(m.sales), amount(m.refunds), amount(m.net())}, widths);
+    // A block per method: its bills on the caption's line, then its sales,
+    // refunds and net, each amount at the right edge however large.
+    const auto block = [&](const QString &name, const MethodTotals &m) {
+        lines << rule;
+        lines << captioned(QStringLiteral("[") + name + QStringLiteral("]"),
+                           QStringLiteral("笔数:") + QString::number(m.bills), columns);
+        lines << captioned(QStringLiteral("  销售:"), amount(m.sales), columns);
+        lines << captioned(QStringLiteral("  退款:"), amount(m.refunds), columns);
+        lines << captioned(QStringLiteral("  净额:"), amount(m.net()), columns);
     };
     for (const MethodTotals &m : methods)
-        lines << methodRow(PayBook::caption(m.method), m);
-    lines << methodRow(QStringLiteral("合计"), total);
+        block(PayBook::caption(m.method), m);
+    block(QStringLiteral("合计"), total);
     lines << rule;
     lines << captioned(QStringLiteral("备用金:"), amount(openingFloat), columns);
     lines << captioned(QStringLiteral("现金净额:"), amount(of(PayMethod::Cash).net()), columns);
     lines << captioned(QStringLiteral("应有现金:"), amount(drawerCash()), columns);
     lines << rule;
-    const QList<int> personWidths = {columns - 16, 6, 10};
-    lines << row({QStringLiteral("营业员"), QStringLiteral("笔数"), QStringLiteral("净额")}, personWidths);
+    // Salesperson, bills, net: the name gives way to the numbers.
+    const int numbers = 16;
+    const auto person = [&](const QString &name, const QString &bills, const QString &net) {
+        return padded(cutToColumns(name, columns - numbers - 1), columns - numbers, false) + padded(bills, 5, true)
+            + padded(net, numbers - 5, true);
+    };
+    lines << person(QStringLiteral("营业员"), QStringLiteral("笔数"), QStringLiteral("净额"));
     for (const SalespersonTotals &p : salespeople)
-        lines << row({p.name, QString::number(p.bills), amount(p.net)}, personWidths);
+        lines << person(p.name, QString::number(p.bills), amount(p.net));
     lines << rule;
     lines << captioned(QStringLiteral("售出件数:"), fun_lib::float_text(piecesSold), columns);
     lines << captioned(QStringLiteral("退回件数:"), fun_lib::float_text(piecesReturned), columns);
