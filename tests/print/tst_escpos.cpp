@@ -116,6 +116,7 @@ private slots:
     void textReceiptReadsLikeTheReceipt();
     void quantitiesAndAmountsAlignRightInTheirColumns();
     void longGoodsNameIsCutBeforeItsQuantity();
+    void paymentsPrintUnderTheChange();
     void imageModeSendsTheRenderedReceipt();
     void cutAndDrawerOnlyWhenAsked_data();
     void cutAndDrawerOnlyWhenAsked();
@@ -196,6 +197,30 @@ void TestEscPos::longGoodsNameIsCutBeforeItsQuantity()
     QVERIFY(goods->columns() <= 32);
     QVERIFY(goods->text.contains(QStringLiteral(" 3 ")));
     QVERIFY(goods->text.endsWith(QStringLiteral("30")));
+}
+
+void TestEscPos::paymentsPrintUnderTheChange()
+{
+    ReceiptShop shop;
+    shop.settle(demoBill());
+    for (const auto &[method, amount] : {std::pair{"现金", 288.5}, std::pair{"微信", 1000.0}})
+        shop.db().execute("insert into checkout_pay(ck_no,pay_method,pay_amount,pay_time) values(?,?,?,?)",
+                          {kBill, QString::fromUtf8(method), amount, QStringLiteral("2026-12-13 10:30:00")});
+    const PrintedStream printed = decodeEscPos(textReceipt(shop));
+    const QStringList texts = printed.texts();
+    const PrintedLine *change = printed.line(QStringLiteral("找零现金:"));
+    const PrintedLine *cash = printed.line(QStringLiteral("支付方式:"));
+    const PrintedLine *wechat = printed.line(QStringLiteral("微信:"));
+    QVERIFY2(change && cash && wechat, qPrintable(texts.join(QLatin1Char('\n'))));
+    QVERIFY(cash->text.contains(QStringLiteral("现金:")));
+    // The amounts end under the change; the rows come right after it.
+    QCOMPARE(cash->endColumn(QStringLiteral("288.5元")), change->endColumn(QStringLiteral("11.5元")));
+    QCOMPARE(wechat->endColumn(QStringLiteral("1000元")), change->endColumn(QStringLiteral("11.5元")));
+    const qsizetype at = texts.indexOf(change->text);
+    QCOMPARE(texts.at(at + 1), cash->text);
+    QCOMPARE(texts.at(at + 2), wechat->text);
+    for (const PrintedLine &line : printed.lines)
+        QVERIFY2(line.columns() <= (line.doubleSize ? 16 : 32), qPrintable(line.text));
 }
 
 void TestEscPos::imageModeSendsTheRenderedReceipt()
