@@ -117,6 +117,8 @@ private slots:
     void quantitiesAndAmountsAlignRightInTheirColumns();
     void longGoodsNameIsCutBeforeItsQuantity();
     void paymentsPrintUnderTheChange();
+    void dayCloseGoesToThePrinterAndTheArchive_data();
+    void dayCloseGoesToThePrinterAndTheArchive();
     void imageModeSendsTheRenderedReceipt();
     void cutAndDrawerOnlyWhenAsked_data();
     void cutAndDrawerOnlyWhenAsked();
@@ -221,6 +223,48 @@ void TestEscPos::paymentsPrintUnderTheChange()
     QCOMPARE(texts.at(at + 2), wechat->text);
     for (const PrintedLine &line : printed.lines)
         QVERIFY2(line.columns() <= (line.doubleSize ? 16 : 32), qPrintable(line.text));
+}
+
+void TestEscPos::dayCloseGoesToThePrinterAndTheArchive_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("archive");
+    QTest::newRow("one day") << QDate(2026, 12, 13) << QDate(2026, 12, 13) << "reports/2026-12/day-20261213.pdf";
+    QTest::newRow("a range") << QDate(2026, 11, 30) << QDate(2026, 12, 2)
+                             << "reports/2026-12/day-20261130-20261202.pdf";
+}
+
+void TestEscPos::dayCloseGoesToThePrinterAndTheArchive()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, archive);
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    ThermalTill till(ini(device, QStringLiteral("image"), true, true));
+    const QStringList lines = {QStringLiteral("            日结报表"), QStringLiteral("[现金]                    笔数:2"),
+                               QStringLiteral("应有现金:                 350.00")};
+
+    till.printing.printDayClose(lines, from, to);
+
+    // Text whatever the receipt mode, one copy, cut as asked, never the drawer.
+    QTRY_COMPARE(till.finished.size(), 1);
+    QCOMPARE(till.finished.at(0).at(0).toString(), QString());
+    const PrintedStream printed = decodeEscPos(till.read(device));
+    QVERIFY2(printed.unknown.isEmpty(), qPrintable(printed.unknown.join(QLatin1Char(','))));
+    QCOMPARE(printed.texts(), lines);
+    QCOMPARE(printed.count(QStringLiteral("image")), 0);
+    QCOMPARE(printed.count(QStringLiteral("cut")), 1);
+    QCOMPARE(printed.count(QStringLiteral("drawer")), 0);
+    const QString path = till.shop.folder() + archive;
+    QVERIFY(QFile::exists(path));
+    QTRY_VERIFY(till.shop.prompter.last().startsWith(QStringLiteral("日结报表已打印。")));
+    QVERIFY(till.shop.prompter.last().contains(archive));
+    if (havePdfToText()) {
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(QStringLiteral("日结报表")) && text.contains(QStringLiteral("350.00")), qPrintable(text));
+    }
 }
 
 void TestEscPos::imageModeSendsTheRenderedReceipt()
