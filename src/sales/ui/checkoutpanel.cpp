@@ -261,6 +261,7 @@ void CheckoutPanel::resetPayment()
         // The cash field held the amount due for a payment without cash.
         Edit1->setReadOnly(false);
         Edit1->setText(QStringLiteral("0"));
+        Label9->setText(QStringLiteral("0"));
     }
 }
 
@@ -297,7 +298,10 @@ void CheckoutPanel::payChange()
         Edit1->setReadOnly(false);
         Edit1->setText(QStringLiteral("0"));
     }
-    Edit1Change();
+    // As the rate does: no change is shown before any cash is typed.
+    const auto cash = numberIn(Edit1->text());
+    if (cash && *cash != 0)
+        Edit1Change();
 }
 
 void CheckoutPanel::wireEvents()
