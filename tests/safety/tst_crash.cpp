@@ -17,7 +17,25 @@ class CrashTest : public QObject {
     Q_OBJECT
 private slots:
     void killedWhileSettlingLeavesEveryBillWholeOrUntouched();
+    void auditFindsABillWithoutAllItsPayments();
 };
+
+void CrashTest::auditFindsABillWithoutAllItsPayments()
+{
+    // What a kill between the payment rows would leave: the audit must see it.
+    QTemporaryDir dir;
+    Database db(dir.filePath("saldate.db"));
+    billwriter::fillShop(db);
+    const QString bill = billwriter::nextBillNumber(db);
+    billwriter::writeOpenBill(db, bill, 1, QStringLiteral("2026-12-13 10:30:00"));
+    QVERIFY(billwriter::settleBill(db, bill, 0, QStringLiteral("2026-12-13 10:30:00"), true));
+    QCOMPARE(billwriter::audit(db), QStringList());
+    QCOMPARE(billwriter::count(db).split, 1);
+    db.execute("delete from checkout_pay where pay_method='支付宝'");
+    QCOMPARE(billwriter::audit(db).size(), 1);
+    db.execute("delete from checkout_pay");
+    QCOMPARE(billwriter::audit(db), QStringList{QStringLiteral("bill %1 has no payment rows").arg(bill)});
+}
 
 void CrashTest::killedWhileSettlingLeavesEveryBillWholeOrUntouched()
 {
