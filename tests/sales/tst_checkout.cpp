@@ -1016,6 +1016,7 @@ void CheckoutTest::methodByAltKey()
     QVERIFY(p.pm1->isChecked());
     QVERIFY(!p.Edit1->isReadOnly());
     QCOMPARE(p.Edit1->text(), QStringLiteral("0"));
+    QCOMPARE(p.Label9->text(), QStringLiteral("0"));
     QVERIFY(!p.ssp1->isEnabled());
     Counter::press(Qt::Key(key), Qt::AltModifier);
 

@@ -295,8 +295,10 @@ void CheckoutPanel::payChange()
         Edit1->setReadOnly(true);
         Edit1->setText(m_shell.amountText(q.due));
     } else if (Edit1->isReadOnly()) {
+        // Back to cash: the cash is typed afresh, no change shown before it.
         Edit1->setReadOnly(false);
         Edit1->setText(QStringLiteral("0"));
+        Label9->setText(QStringLiteral("0"));
     }
     // As the rate does: no change is shown before any cash is typed.
     const auto cash = numberIn(Edit1->text());
