@@ -2,6 +2,45 @@
 
 #include "database.h"
 #include "goodssearch.h"
+#include "paybook.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+namespace {
+
+// Bills settled before payments were recorded were paid in cash: each gets
+// a cash row of what it took (what is left of it plus its refunds) at its
+// checkout time, and each of its returns a negative cash row at the
+// return's time, so that its rows add up to its ck_total and the days keep
+// their takings. Worked out in cents, never by adding floats in SQL.
+void backfillCashPayments(Database &db)
+{
+    struct Refund {
+        money::Cents amount;
+        QString when;
+    };
+    QHash<QString, QList<Refund>> refunds;
+    for (const QSqlRecord &r : db.rows(QStringLiteral("select ck_no,s_total,check_time from saled_info "
+                                                      "where s_amount<0 and is_ok=1 order by s_id")))
+        refunds[r.value(0).toString()].append({-money::fromDouble(r.value(1).toDouble()), r.value(2).toString()});
+
+    const QString cash = PayBook::caption(PayMethod::Cash);
+    const QString insert =
+        QStringLiteral("insert into checkout_pay(ck_no,pay_method,pay_amount,pay_time) values(?,?,?,?)");
+    for (const QSqlRecord &bill : db.rows(QStringLiteral("select ck_no,ck_total,checkout_time from checkout_info"))) {
+        const QString number = bill.value(0).toString();
+        const QList<Refund> returned = refunds.value(number);
+        money::Cents taken = money::fromDouble(bill.value(1).toDouble());
+        for (const Refund &refund : returned)
+            taken += refund.amount;
+        db.execute(insert, {number, cash, money::toDouble(taken), bill.value(2).toString()});
+        for (const Refund &refund : returned)
+            db.execute(insert, {number, cash, money::toDouble(-refund.amount), refund.when});
+    }
+}
+
+} // namespace
 
 const QList<Migration> &migrations()
 {
@@ -31,6 +70,18 @@ const QList<Migration> &migrations()
              // The stock-in history reads a page at a time in this order and
              // totals its footers from this index alone, never the rows.
              db.execute(QStringLiteral("create index in_goods_done on in_goods(is_ok,i_time,i_id,g_id,i_amount,i_price)"));
+        {6, QStringLiteral("how each bill was paid; the opening float of each day"),
+         [](Database &db) {
+             // One row per method of a bill, adding up to its ck_total; a
+             // return adds a negative row of the method it paid back by.
+             db.execute(QStringLiteral("create table checkout_pay (ck_no TEXT NOT NULL, pay_method TEXT NOT NULL, "
+                                       "pay_amount REAL NOT NULL, pay_time TEXT NOT NULL)"));
+             db.execute(QStringLiteral("create index checkout_pay_bill on checkout_pay(ck_no)"));
+             db.execute(QStringLiteral("create index checkout_pay_time on checkout_pay(pay_time)"));
+             // The cash the drawer starts a day with, typed at the day's close.
+             db.execute(QStringLiteral("create table day_float (float_day TEXT PRIMARY KEY, "
+                                       "float_amount REAL NOT NULL)"));
+             backfillCashPayments(db);
          }},
         // Append new migrations here.
     };

@@ -523,4 +523,12 @@ bool is_valid_utf8(const QByteArray &bytes)
     return true;
 }
 
+int text_columns(const QString &text)
+{
+    int columns = 0;
+    for (char32_t c : text.toUcs4())
+        columns += c < 0x80 ? 1 : 2;
+    return columns;
+}
+
 } // namespace fun_lib

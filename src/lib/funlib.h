@@ -66,4 +66,8 @@ QString from_gbk(const QByteArray &bytes);
 // True when bytes are valid UTF-8.
 bool is_valid_utf8(const QByteArray &bytes);
 
+// Character columns a text takes on a receipt printer or in a fixed-width
+// font: two for a Chinese (double-byte) character, one for ASCII.
+int text_columns(const QString &text);
+
 } // namespace fun_lib

@@ -134,10 +134,11 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     m_receipts = new ReceiptPrinting(m_shell, this);
     connect(this, &MainWindow::billSettled, m_receipts, &ReceiptPrinting::afterCheckout);
     // The history reprints and previews a bill's receipt, and archives it
-    // again after a return changed the bill.
+    // again after a return changed the bill; it prints and keeps the day's close.
     connect(m_history, &HistoryPanel::reprintRequested, m_receipts, &ReceiptPrinting::reprint);
     connect(m_history, &HistoryPanel::previewRequested, m_receipts, &ReceiptPrinting::preview);
     connect(m_history, &HistoryPanel::billChanged, m_receipts, &ReceiptPrinting::archive);
+    connect(m_history, &HistoryPanel::dayClosePrintRequested, m_receipts, &ReceiptPrinting::printDayClose);
 
     showBanner();
     arrangeNavigation();

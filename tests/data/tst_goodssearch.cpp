@@ -183,6 +183,9 @@ void GoodsSearchTest::olderFileGetsTheIndexFilled()
             db.execute(QStringLiteral("drop index goods_info_%1_length").arg(QLatin1String(name)));
         db.execute(QStringLiteral("insert into goods_info(g_name,g_key,c_id,g_type,g_style,barcode) "
                                   "values('风衣','FY',0,'E500','XL','6900000000048')"));
+        // Nor what later migrations add.
+        db.execute(QStringLiteral("drop table checkout_pay"));
+        db.execute(QStringLiteral("drop table day_float"));
         db.execute(QStringLiteral("PRAGMA user_version = 2"));
     }
     Database db(path);

@@ -217,7 +217,7 @@ void HistoryTest::tabWalksTheFilters()
     // On through the buttons to the bills and their lines.
     r.search();
     r.panel.et2->setFocus();
-    const QList<QWidget *> order{r.panel.hp1, r.panel.hp2, r.panel.hpv, r.panel.DBGridEh6->view(),
+    const QList<QWidget *> order{r.panel.hp1, r.panel.hp2, r.panel.hpv, r.panel.hpd, r.panel.DBGridEh6->view(),
                                  r.panel.DBGridEh1->view()};
     for (QWidget *next : order) {
         press(QApplication::focusWidget(), Qt::Key_Tab);
@@ -422,7 +422,7 @@ void HistoryTest::returnByKeyboardAlone()
     QCOMPARE(r.shop.prompter.shown.size(), size_t(3));
     QCOMPARE(r.shop.prompter.shown.at(0).caption, QStringLiteral("退货提示"));
     QCOMPARE(r.shop.prompter.shown.at(0).text,
-             QStringLiteral("确定对帐单: 20261210090000的商品:[ 男士衬衫 ] 退货吗..."));
+             QStringLiteral("确定对帐单: 20261210090000的商品:[ 男士衬衫 ] 退货吗...\r\n退款方式:现金"));
     QCOMPARE(r.shop.prompter.shown.at(1).caption, QStringLiteral("退货数量"));
     QCOMPARE(r.shop.prompter.shown.at(1).text, QStringLiteral("请输入退货数量:\n"));
     QCOMPARE(r.shop.prompter.last(), QStringLiteral("退货成功,自动更新库存数量..."));

@@ -116,6 +116,9 @@ private slots:
     void textReceiptReadsLikeTheReceipt();
     void quantitiesAndAmountsAlignRightInTheirColumns();
     void longGoodsNameIsCutBeforeItsQuantity();
+    void paymentsPrintUnderTheChange();
+    void dayCloseGoesToThePrinterAndTheArchive_data();
+    void dayCloseGoesToThePrinterAndTheArchive();
     void imageModeSendsTheRenderedReceipt();
     void cutAndDrawerOnlyWhenAsked_data();
     void cutAndDrawerOnlyWhenAsked();
@@ -196,6 +199,72 @@ void TestEscPos::longGoodsNameIsCutBeforeItsQuantity()
     QVERIFY(goods->columns() <= 32);
     QVERIFY(goods->text.contains(QStringLiteral(" 3 ")));
     QVERIFY(goods->text.endsWith(QStringLiteral("30")));
+}
+
+void TestEscPos::paymentsPrintUnderTheChange()
+{
+    ReceiptShop shop;
+    shop.settle(demoBill());
+    for (const auto &[method, amount] : {std::pair{"现金", 288.5}, std::pair{"微信", 1000.0}})
+        shop.db().execute("insert into checkout_pay(ck_no,pay_method,pay_amount,pay_time) values(?,?,?,?)",
+                          {kBill, QString::fromUtf8(method), amount, QStringLiteral("2026-12-13 10:30:00")});
+    const PrintedStream printed = decodeEscPos(textReceipt(shop));
+    const QStringList texts = printed.texts();
+    const PrintedLine *change = printed.line(QStringLiteral("找零现金:"));
+    const PrintedLine *cash = printed.line(QStringLiteral("支付方式:"));
+    const PrintedLine *wechat = printed.line(QStringLiteral("微信:"));
+    QVERIFY2(change && cash && wechat, qPrintable(texts.join(QLatin1Char('\n'))));
+    QVERIFY(cash->text.contains(QStringLiteral("现金:")));
+    // The amounts end under the change; the rows come right after it.
+    QCOMPARE(cash->endColumn(QStringLiteral("288.5元")), change->endColumn(QStringLiteral("11.5元")));
+    QCOMPARE(wechat->endColumn(QStringLiteral("1000元")), change->endColumn(QStringLiteral("11.5元")));
+    const qsizetype at = texts.indexOf(change->text);
+    QCOMPARE(texts.at(at + 1), cash->text);
+    QCOMPARE(texts.at(at + 2), wechat->text);
+    for (const PrintedLine &line : printed.lines)
+        QVERIFY2(line.columns() <= (line.doubleSize ? 16 : 32), qPrintable(line.text));
+}
+
+void TestEscPos::dayCloseGoesToThePrinterAndTheArchive_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("archive");
+    QTest::newRow("one day") << QDate(2026, 12, 13) << QDate(2026, 12, 13) << "reports/2026-12/day-20261213.pdf";
+    QTest::newRow("a range") << QDate(2026, 11, 30) << QDate(2026, 12, 2)
+                             << "reports/2026-12/day-20261130-20261202.pdf";
+}
+
+void TestEscPos::dayCloseGoesToThePrinterAndTheArchive()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, archive);
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    ThermalTill till(ini(device, QStringLiteral("image"), true, true));
+    const QStringList lines = {QStringLiteral("            日结报表"), QStringLiteral("[现金]                    笔数:2"),
+                               QStringLiteral("应有现金:                 350.00")};
+
+    till.printing.printDayClose(lines, from, to);
+
+    // Text whatever the receipt mode, one copy, cut as asked, never the drawer.
+    QTRY_COMPARE(till.finished.size(), 1);
+    QCOMPARE(till.finished.at(0).at(0).toString(), QString());
+    const PrintedStream printed = decodeEscPos(till.read(device));
+    QVERIFY2(printed.unknown.isEmpty(), qPrintable(printed.unknown.join(QLatin1Char(','))));
+    QCOMPARE(printed.texts(), lines);
+    QCOMPARE(printed.count(QStringLiteral("image")), 0);
+    QCOMPARE(printed.count(QStringLiteral("cut")), 1);
+    QCOMPARE(printed.count(QStringLiteral("drawer")), 0);
+    const QString path = till.shop.folder() + archive;
+    QVERIFY(QFile::exists(path));
+    QTRY_VERIFY(till.shop.prompter.last().startsWith(QStringLiteral("日结报表已打印。")));
+    QVERIFY(till.shop.prompter.last().contains(archive));
+    if (havePdfToText()) {
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(QStringLiteral("日结报表")) && text.contains(QStringLiteral("350.00")), qPrintable(text));
+    }
 }
 
 void TestEscPos::imageModeSendsTheRenderedReceipt()

@@ -95,6 +95,8 @@ private slots:
     void longBillRunsOverPagesWithTheHeaderOnEach();
     void pdfHoldsTheReceiptTexts();
     void songTypefacePrintsInChineseSerif();
+    void paymentsPrintUnderTheCashLines_data();
+    void paymentsPrintUnderTheCashLines();
 };
 
 void TestReceipt::shippedLayoutsHoldTheElements_data()
@@ -591,6 +593,64 @@ void TestReceipt::songTypefacePrintsInChineseSerif()
     const QFontMetricsF metrics(font);
     for (const QChar c : QStringLiteral("谢谢惠顾欢迎下次光临折前合计元"))
         QVERIFY(metrics.inFont(c));
+}
+
+void TestReceipt::paymentsPrintUnderTheCashLines_data()
+{
+    QTest::addColumn<int>("reportType");
+    QTest::addColumn<QStringList>("rows");    // "方式 金额" written for the bill
+    QTest::addColumn<QStringList>("printed"); // caption and amount of each printed row
+    for (int type : {0, 1}) {
+        const QString layout = type == 0 ? QStringLiteral("plain layout: ") : QStringLiteral("detailed layout: ");
+        QTest::newRow(qPrintable(layout + "one method"))
+            << type << QStringList{"微信 279.9"} << QStringList{"微信:", "279.9元"};
+        QTest::newRow(qPrintable(layout + "split"))
+            << type << QStringList{"现金 79.9", "支付宝 200"} << QStringList{"现金:", "79.9元", "支付宝:", "200元"};
+        // After a return a method prints what it kept; one with nothing left drops out.
+        QTest::newRow(qPrintable(layout + "after returns"))
+            << type << QStringList{"现金 79.9", "支付宝 200", "支付宝 -200", "现金 -20"}
+            << QStringList{"现金:", "59.9元"};
+    }
+}
+
+void TestReceipt::paymentsPrintUnderTheCashLines()
+{
+    QFETCH(int, reportType);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, printed);
+    ReceiptShop shop(QStringLiteral("[config]\nreport_type=%1\n").arg(reportType).toUtf8());
+    shop.settle(bill(279.9, 0.9, 300, 20.1, {{QStringLiteral("衬衫"), 3, 100}, {QStringLiteral("袜子"), 1, 11}}));
+    for (const QString &row : rows)
+        shop.db().execute("insert into checkout_pay(ck_no,pay_method,pay_amount,pay_time) values(?,?,?,?)",
+                          {QStringLiteral("20261213102000"), row.section(' ', 0, 0), row.section(' ', 1).toDouble(),
+                           QStringLiteral("2026-12-13 10:30:00")});
+
+    for (ReceiptFilling filling : {ReceiptFilling::AfterCheckout, ReceiptFilling::Reprint}) {
+        const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), filling);
+        QCOMPARE(pages.size(), 1);
+        const PlacedPage &page = pages.first();
+        QStringList texts;
+        const PlacedElement *change = page.find(QStringLiteral("ppLabel29"));
+        const PlacedElement *changeCaption = page.find(QStringLiteral("ppLabel28"));
+        QVERIFY(change && changeCaption);
+        double above = change->box.bottom();
+        for (int i = 1; i <= printed.size() / 2; ++i) {
+            const PlacedElement *method = page.find(QStringLiteral("ppPay%1").arg(i));
+            const PlacedElement *amount = page.find(QStringLiteral("ppPayAmount%1").arg(i));
+            QVERIFY(method && amount);
+            texts << method->text << amount->text;
+            // Each row under the one before, caption and amount where the change's stand.
+            QVERIFY(method->box.top() >= above - 0.01);
+            QCOMPARE(method->box.left(), changeCaption->box.left());
+            QCOMPARE(amount->box.right(), change->box.right());
+            above = amount->box.bottom();
+        }
+        QCOMPARE(texts, printed);
+        QVERIFY(!page.find(QStringLiteral("ppPay%1").arg(printed.size() / 2 + 1)));
+        QCOMPARE(page.find(QStringLiteral("ppPayHead"))->text, QStringLiteral("支付方式:"));
+        // What followed the change moved down below the rows.
+        QVERIFY(page.find(QStringLiteral("ppLabel13"))->box.top() >= above);
+    }
 }
 
 QTEST_MAIN(TestReceipt)

@@ -56,7 +56,7 @@ void writeOpenBill(Database &db, const QString &billNumber, int seed, const QStr
     }
 }
 
-bool settleBill(Database &db, const QString &billNumber, qint64 memberId, const QString &when)
+bool settleBill(Database &db, const QString &billNumber, qint64 memberId, const QString &when, bool split)
 {
     // The program's own settle: it reads the open lines, works out the
     // amounts and writes the bill, the score, the stock and the lines in
@@ -66,6 +66,11 @@ bool settleBill(Database &db, const QString &billNumber, qint64 memberId, const 
     request.billNumber = billNumber;
     request.rate = 1;
     request.cash = money::toDouble(checkout.quote(billNumber, 1, 0, money::Rounding::TwoDecimals).total);
+    if (split) {
+        request.payment.method = PayMethod::Cash;
+        request.payment.second = PayMethod::Alipay;
+        request.payment.secondAmount = 10;
+    }
     if (memberId != 0)
         request.cardNumber = db.scalar(QStringLiteral("select v_num from vip_info where vip_id=?"), {memberId}).toString();
     request.stockModule = true;
@@ -96,6 +101,23 @@ QStringList audit(Database &db)
         if (!near(lines.value(2).toDouble(), bill.value(2).toDouble()))
             problems << QStringLiteral("bill %1: total %2, lines %3").arg(no).arg(bill.value(2).toDouble()).arg(lines.value(2).toDouble());
     }
+    // Payments: every settled bill has its rows, adding up to its amount
+    // due; no rows without their bill.
+    for (const QSqlRecord &bill : db.rows(QStringLiteral(
+             "select c.ck_no,c.ck_total,count(p.ck_no),coalesce(sum(p.pay_amount),0) from checkout_info c "
+             "left join checkout_pay p on p.ck_no=c.ck_no group by c.ck_no,c.ck_total"))) {
+        if (bill.value(2).toInt() == 0)
+            problems << QStringLiteral("bill %1 has no payment rows").arg(bill.value(0).toString());
+        else if (money::fromDouble(bill.value(3).toDouble()) != money::fromDouble(bill.value(1).toDouble()))
+            problems << QStringLiteral("bill %1: total %2, payments %3")
+                            .arg(bill.value(0).toString())
+                            .arg(bill.value(1).toDouble())
+                            .arg(bill.value(3).toDouble());
+    }
+    const int strayPayments = db.scalar(QStringLiteral(
+        "select count(*) from checkout_pay p where not exists(select 1 from checkout_info c where c.ck_no=p.ck_no)")).toInt();
+    if (strayPayments > 0)
+        problems << QStringLiteral("%1 payment rows without their bill").arg(strayPayments);
     // Unsettled bills: nothing of them closed.
     const int halfClosed = db.scalar(QStringLiteral(
         "select count(*) from saled_info s where (is_ok<>0 or s_memo<>'预销售记录') "
@@ -126,6 +148,8 @@ Counts count(Database &db)
 {
     Counts c;
     c.settled = db.scalar(QStringLiteral("select count(*) from checkout_info")).toInt();
+    c.split = db.scalar(QStringLiteral("select count(*) from (select ck_no from checkout_pay group by ck_no "
+                                       "having count(*)>1)")).toInt();
     c.open = db.scalar(QStringLiteral("select count(distinct ck_no) from saled_info where is_ok=0")).toInt();
     return c;
 }

@@ -27,19 +27,22 @@ QString nextBillNumber(Database &db);
 void writeOpenBill(Database &db, const QString &billNumber, int seed, const QString &when);
 
 // Settles a bill through the checkout's own service, all in one transaction: the bill row,
-// the member's score (when `memberId` is not 0), the stock of each line and
-// each line closed. False, with nothing written, when the bill has no open
+// its payment rows, the member's score (when `memberId` is not 0), the stock
+// of each line and each line closed. A split bill is paid partly by Alipay,
+// the rest in cash. False, with nothing written, when the bill has no open
 // lines or is already settled.
-bool settleBill(Database &db, const QString &billNumber, qint64 memberId, const QString &when);
+bool settleBill(Database &db, const QString &billNumber, qint64 memberId, const QString &when, bool split = false);
 
 // What must hold after any stop, crash included: the file is sound, every
-// bill is either fully settled (its row, every line closed at the bill's
-// time, stock and score moved exactly once) or not at all. Returns the
+// bill is either fully settled (its row, all its payment rows adding up to
+// its amount due, every line closed at the bill's time, stock and score
+// moved exactly once) or not at all. Returns the
 // problems found; empty when all holds.
 QStringList audit(Database &db);
 
 struct Counts {
     int settled = 0;
+    int split = 0; // settled bills paid by two methods
     int open = 0;  // bills with open lines
 };
 Counts count(Database &db);

@@ -1,6 +1,7 @@
 // The program the crash test kills: it opens a shop's saldate.db the way the
 // program does and then, until it is killed, saves open bills line by line
-// and settles them, every second one with the member card. It says "ready"
+// and settles them, every second one with the member card and every third
+// one split between cash and Alipay. It says "ready"
 // once the database is open.
 
 #include "billwriter.h"
@@ -23,6 +24,6 @@ int main(int argc, char *argv[])
         const QString bill = billwriter::nextBillNumber(db);
         const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         billwriter::writeOpenBill(db, bill, i, when);
-        billwriter::settleBill(db, bill, i % 2 == 0 ? 1 : 0, when);
+        billwriter::settleBill(db, bill, i % 2 == 0 ? 1 : 0, when, i % 3 == 0);
     }
 }

@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -163,6 +167,12 @@ private slots:
     void accessKeysActAtOnce();
     void rateOnItsWayShowsNoBox();
     void optionsActAtOnce();
+    // How the customer pays.
+    void methodByAltKey_data();
+    void methodByAltKey();
+    void splitPaysTheRestByTheFirstMethod();
+    void splitThatDoesNotDivideTheBillIsRefused();
+    void nextBillStartsWithCash();
 };
 
 // ---- the panel ------------------------------------------------------------
@@ -971,6 +981,156 @@ void CheckoutTest::optionsActAtOnce()
     c.shell->writeOption("config", "vipscore", true);
     QVERIFY(p.gb1->isVisible());
     QVERIFY(c.prompter.shown.empty());
+}
+
+// ---- how the customer pays ---------------------------------------------------
+
+namespace {
+
+QStringList payRows(Database &db, const QString &bill)
+{
+    QStringList rows;
+    for (const QSqlRecord &r : db.rows(QStringLiteral("select pay_method,pay_amount from checkout_pay where ck_no=? "
+                                                      "order by rowid"),
+                                       {bill}))
+        rows << r.value(0).toString() + QLatin1Char(' ') + money::plainText(money::fromDouble(r.value(1).toDouble()));
+    return rows;
+}
+
+// Four socks at 25: 100 due; the checkout open with the focus in the cash.
+void toCash(Counter &c)
+{
+    c.sell(kSocks, "4", "25");
+    openCheckout(c);
+    Counter::press(Qt::Key_Return);
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(c.focused(), c.checkout().Edit1);
+}
+
+} // namespace
+
+void CheckoutTest::methodByAltKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("method");
+    QTest::newRow("Alt+2") << int(Qt::Key_2) << "微信";
+    QTest::newRow("Alt+3") << int(Qt::Key_3) << "支付宝";
+    QTest::newRow("Alt+4") << int(Qt::Key_4) << "银行卡";
+}
+
+void CheckoutTest::methodByAltKey()
+{
+    QFETCH(int, key);
+    QFETCH(QString, method);
+    Counter c;
+    c.start();
+    toCash(c);
+    const QString bill = c.bill();
+    CheckoutPanel &p = c.checkout();
+    QVERIFY(p.pm1->isChecked());
+    QCOMPARE(p.gbPay->title(), QStringLiteral("支付方式:"));
+    Counter::type("20");
+
+    // Without cash the cash field takes the amount due, the change is 0 and
+    // the cashier only confirms.
+    Counter::press(Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(p.pmGroup->checkedButton()->text(), method);
+    QCOMPARE(p.Edit1->text(), QStringLiteral("100.0"));
+    QVERIFY(p.Edit1->isReadOnly());
+    QCOMPARE(p.Label9->text(), QStringLiteral("0.0"));
+    QVERIFY(p.ssp1->isEnabled());
+    QCOMPARE(c.focused(), p.Edit1);
+    // Back to cash, the cash is typed again.
+    Counter::press(Qt::Key_1, Qt::AltModifier);
+    QVERIFY(p.pm1->isChecked());
+    QVERIFY(!p.Edit1->isReadOnly());
+    QCOMPARE(p.Edit1->text(), QStringLiteral("0"));
+    QCOMPARE(p.Label9->text(), QStringLiteral("0"));
+    QVERIFY(!p.ssp1->isEnabled());
+    Counter::press(Qt::Key(key), Qt::AltModifier);
+
+    c.prompter.answer(true);
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(c.prompter.texts(QStringLiteral("question")), QStringList{kConfirmText});
+    checkBillRow(billRow(c.db(), bill), {1, 100, 100, 0, QStringLiteral("无"), kNow});
+    QCOMPARE(payRows(c.db(), bill), QStringList{method + QStringLiteral(" 100")});
+}
+
+void CheckoutTest::splitPaysTheRestByTheFirstMethod()
+{
+    Counter c;
+    c.start();
+    toCash(c);
+    const QString bill = c.bill();
+    CheckoutPanel &p = c.checkout();
+    QVERIFY(!p.pmAmount->isEnabled());
+
+    Counter::press(Qt::Key_5, Qt::AltModifier);
+    QVERIFY(p.pmSplit->isChecked());
+    QCOMPARE(c.focused(), p.pmAmount);
+    p.pmSecond->setCurrentIndex(p.pmSecond->findText(QStringLiteral("支付宝")));
+    Counter::type("30");
+    QCOMPARE(p.pmParts->text(), QStringLiteral("现金 70.0  支付宝 30.0"));
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(c.focused(), p.Edit1);
+    // The change is the cash received less what cash pays.
+    Counter::type("100");
+    QCOMPARE(p.Label9->text(), QStringLiteral("30.0"));
+    QVERIFY(p.ssp1->isEnabled());
+
+    c.prompter.answer(true);
+    Counter::press(Qt::Key_Return);
+    checkBillRow(billRow(c.db(), bill), {1, 100, 100, 30, QStringLiteral("无"), kNow});
+    QCOMPARE(payRows(c.db(), bill), (QStringList{"现金 70", "支付宝 30"}));
+}
+
+void CheckoutTest::splitThatDoesNotDivideTheBillIsRefused()
+{
+    Counter c;
+    c.start();
+    toCash(c);
+    const QString bill = c.bill();
+    CheckoutPanel &p = c.checkout();
+    // The second method is never the first: choosing it as the first moves it on.
+    Counter::press(Qt::Key_5, Qt::AltModifier);
+    Counter::press(Qt::Key_2, Qt::AltModifier);
+    QCOMPARE(p.pmSecond->currentText(), QStringLiteral("支付宝"));
+    fill(p.pmAmount, "100");
+    QCOMPARE(p.pmParts->text(), QString());
+    fill(p.Edit1, "100");
+    QVERIFY(!p.ssp1->isEnabled());
+    p.Edit1->setFocus();
+    Counter::press(Qt::Key_Return);
+
+    QCOMPARE(c.prompter.texts(QStringLiteral("message")),
+             QStringList{QStringLiteral("组合支付金额必须大于0并且小于合计应计金额,请重新输入!")});
+    QCOMPARE(c.prompter.texts(QStringLiteral("question")), QStringList());
+    QVERIFY(billRow(c.db(), bill).isEmpty());
+    QCOMPARE(rows(c.db(), "checkout_pay"), 0);
+    QCOMPARE(c.focused(), p.pmAmount);
+}
+
+void CheckoutTest::nextBillStartsWithCash()
+{
+    Counter c;
+    c.start();
+    toCash(c);
+    Counter::press(Qt::Key_5, Qt::AltModifier);
+    Counter::type("10");
+    Counter::press(Qt::Key_3, Qt::AltModifier);
+    c.prompter.answer(true);
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(payRows(c.db(), c.db().scalar("select ck_no from checkout_info").toString()),
+             (QStringList{"支付宝 90", "微信 10"}));
+
+    toCash(c);
+    CheckoutPanel &p = c.checkout();
+    QVERIFY(p.pm1->isChecked());
+    QVERIFY(!p.pmSplit->isChecked());
+    QVERIFY(!p.pmAmount->isEnabled());
+    QVERIFY(!p.Edit1->isReadOnly());
+    QCOMPARE(p.Edit1->text(), QStringLiteral("0"));
+    QVERIFY(!p.ssp1->isEnabled());
 }
 
 QTEST_MAIN(CheckoutTest)

@@ -1,6 +1,7 @@
 #include "demoshop.h"
 
 #include "funlib.h"
+#include "paybook.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -472,6 +473,10 @@ private:
         BulkInsert insertBill(m_db, QStringLiteral("insert into checkout_info (ck_no, ck_rate, ck_total, get_money, "
                                                    "back_money, check_man, checkout_time, vip_id, is_ok) "
                                                    "values (?, ?, ?, ?, ?, ?, ?, 0, 1)"));
+        // Paid in cash, as the counter records it: one payment row of the amount due.
+        BulkInsert insertPayment(m_db, QStringLiteral("insert into checkout_pay (ck_no, pay_method, pay_amount, "
+                                                      "pay_time) values (?, ?, ?, ?)"));
+        const QString cash = PayBook::caption(PayMethod::Cash);
         for (int i = 0; i < billCount; ++i) {
             const qint64 offset = i * slot + m_rng.below(slot);
             const QDate day = firstDay.addDays(offset / kOpenSecondsPerDay);
@@ -497,6 +502,7 @@ private:
             const double due = round2(total);
             const double paid = std::ceil(due / 10.0) * 10.0;
             insertBill.run({billNo, rate, due, paid, round2(paid - due), salesperson, when});
+            insertPayment.run({billNo, cash, due, when});
             ++m_summary.bills;
         }
     }

@@ -102,6 +102,10 @@ constexpr Rule kRules[] = {
      "(select sum(s_total) from saled_info s where s.ck_no=c.ck_no)) > 0.005"},
     {"bill change wrong", "select count(*) from checkout_info where abs(get_money - ck_total - back_money) > 1e-9 "
                           "or back_money < 0"},
+    {"bill not paid exactly in cash",
+     "select count(*) from checkout_info c where (select count(*) from checkout_pay p where p.ck_no=c.ck_no "
+     "and p.pay_method='现金' and p.pay_amount=c.ck_total and p.pay_time=c.checkout_time)<>1 "
+     "or (select count(*) from checkout_pay p where p.ck_no=c.ck_no)<>1"},
     {"bill number not its checkout time",
      "select count(*) from checkout_info where length(ck_no)<>14 or "
      "ck_no<>replace(replace(replace(checkout_time,'-',''),' ',''),':','')"},

@@ -65,6 +65,7 @@ std::optional<SoldLine> ReturnService::soldLine(qint64 lineId)
                                                      "where ck_no=? and is_ok=1"),
                                       {line.billNumber})
                               .toDouble();
+    line.refundMethod = PayBook(m_db).refundMethod(line.billNumber);
     return line;
 }
 
@@ -161,6 +162,9 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
                                     "ck_no,is_ok,s_memo,s_sold_id) values(?,?,?,?,?,?,?,?,1,?,?)"),
                      {line->goodsId, -quantity, line->price, line->rate, -refundValue, line->salesperson, nowText,
                       line->billNumber, kReturnMemo, line->lineId});
+        // The day's takings of the method go down by what was paid back.
+        if (refunded != 0)
+            PayBook(m_db).refund(tx, line->billNumber, line->refundMethod, refunded, nowText);
         if (line->memberId != 0) {
             ScoreBook scores(m_db);
             scores.takeBack(tx, line->memberId, ScoreBook::points(refundValue, scores.ratio()));
@@ -177,6 +181,7 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
         result.outcome = ReturnResult::Outcome::Returned;
         result.message = kReturned;
         result.refund = refunded;
+        result.method = line->refundMethod;
     } catch (const Refusal &refusal) {
         result.outcome = ReturnResult::Outcome::Refused;
         result.message = refusal.message;

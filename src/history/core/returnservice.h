@@ -1,13 +1,16 @@
 #pragma once
 // Returns of settled goods: the checks before a return, the quantity rules
 // and the return itself in one transaction. The refund comes off the bill,
-// a negative return line tied to its sold line is added, the member gives
+// a negative return line tied to its sold line is added, the refund is paid
+// back by the bill's method (the one that paid most of it) as a negative
+// payment row, the member gives
 // back the score the refund earned and, with the stock module, the goods go
 // back into stock with a return movement.
 
 #include "clock.h"
 #include "database.h"
 #include "money.h"
+#include "paybook.h"
 
 #include <QString>
 #include <optional>
@@ -31,6 +34,8 @@ struct SoldLine {
     double returnable = 0;
     // Pieces of the whole bill not yet returned: what it sold less every return.
     double billPiecesLeft = 0;
+    // The method the refund goes back by: the one that paid most of the bill.
+    PayMethod refundMethod = PayMethod::Cash;
 };
 
 struct QuantityCheck {
@@ -44,6 +49,7 @@ struct ReturnResult {
     Outcome outcome = Outcome::Failed;
     QString message;  // success, refusal or failure text
     money::Cents refund = 0;
+    PayMethod method = PayMethod::Cash; // the method the refund went back by
     bool ok() const { return outcome == Outcome::Returned; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "billhistory.h"
 #include "datagrid.h"
+#include "daycloseview.h"
 #include "funlib.h"
 #include "gridexport.h"
 #include "historycontrols.h"
@@ -104,6 +105,12 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
+// The return prompt's line naming how the refund is paid back.
+QString refundMethodLine(const SoldLine &line)
+{
+    return QStringLiteral("\r\n退款方式:") + PayBook::caption(line.refundMethod);
+}
+
 QString dayText(const QDate &day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
@@ -146,6 +153,7 @@ void HistoryPanel::buildControls()
     hp2 = named(new QPushButton(QStringLiteral("返回销售"), FlatGroupBox5), "hp2");
     hpp = named(new QPushButton(QStringLiteral("补打帐单"), FlatGroupBox5), "hpp");
     hpv = named(new QPushButton(QStringLiteral("预览"), FlatGroupBox5), "hpv");
+    hpd = named(new QPushButton(QStringLiteral("日结报表"), FlatGroupBox5), "hpd");
     // Disabled until a search lists bills with reprinting allowed.
     hpp->setEnabled(false);
     hpv->setEnabled(false);
@@ -171,7 +179,7 @@ void HistoryPanel::buildControls()
         filters->addWidget(Label44);
         filters->addWidget(et2, 2);
         auto *buttons = new QHBoxLayout;
-        for (QPushButton *b : {hp1, hp2, hpp, hpv}) {
+        for (QPushButton *b : {hp1, hp2, hpp, hpv, hpd}) {
             b->setMinimumHeight(30);
             buttons->addWidget(b);
         }
@@ -243,6 +251,7 @@ void HistoryPanel::wireEvents()
     connect(hp1, &QPushButton::clicked, this, &HistoryPanel::hp1Click);
     connect(hpp, &QPushButton::clicked, this, &HistoryPanel::hppClick);
     connect(hpv, &QPushButton::clicked, this, &HistoryPanel::hpvClick);
+    connect(hpd, &QPushButton::clicked, this, &HistoryPanel::hpdClick);
     for (QWidget *w : {static_cast<QWidget *>(dp1), static_cast<QWidget *>(dp2), static_cast<QWidget *>(et1),
                        static_cast<QWidget *>(et2)})
         w->installEventFilter(this);
@@ -294,13 +303,30 @@ void HistoryPanel::enterPanel()
     dp1->setFocus();
 }
 
+bool HistoryPanel::rangeInOrder()
+{
+    if (dp1->date() <= dp2->date())
+        return true;
+    m_shell.prompter.message(QStringLiteral("结束日期比开始日期要早,请重新选择!"));
+    dp2->setFocus();
+    return false;
+}
+
+void HistoryPanel::hpdClick()
+{
+    if (!rangeInOrder())
+        return;
+    auto *dialog = new DayCloseDialog(m_shell, dp1->date(), dp2->date(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    connect(dialog, &DayCloseDialog::printRequested, this, &HistoryPanel::dayClosePrintRequested);
+    dialog->open();
+}
+
 void HistoryPanel::hp1Click()
 {
-    if (dp1->date() > dp2->date()) {
-        m_shell.prompter.message(QStringLiteral("结束日期比开始日期要早,请重新选择!"));
-        dp2->setFocus();
+    if (!rangeInOrder())
         return;
-    }
     GroupBox2->setTitle(QStringLiteral("[") + dayText(dp1->date()) + QStringLiteral("至") + dayText(dp2->date())
                         + QStringLiteral("]的销售帐单记录"));
     run([this] {
@@ -364,7 +390,7 @@ void HistoryPanel::N1Click()
         }
         if (!m_shell.prompter.askYesNo(QStringLiteral("退货提示"), QStringLiteral("确定对帐单: ") + line->billNumber
                                            + QStringLiteral("的商品:[ ") + line->goodsName
-                                           + QStringLiteral(" ] 退货吗...")))
+                                           + QStringLiteral(" ] 退货吗...") + refundMethodLine(*line)))
             return;
         // The box offers what is still returnable; a single piece goes back
         // without asking.

@@ -6,6 +6,7 @@
 
 #include "shell.h"
 
+#include <QDate>
 #include <QIcon>
 #include <QWidget>
 
@@ -38,6 +39,7 @@ public:
     void hppClick();              // reprint
     void hpvClick();              // preview
     void N1Click();               // return the current line
+    void hpdClick();              // the day's close of the range
     void DataSource7DataChange(); // lines of the current bill
 
 signals:
@@ -48,6 +50,8 @@ signals:
     void previewRequested(const QString &billNumber);
     // A return changed this bill; its archived receipt is to be written again.
     void billChanged(const QString &billNumber);
+    // The day's close of a range is to be printed and kept.
+    void dayClosePrintRequested(const QStringList &lines, const QDate &from, const QDate &to);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,6 +60,8 @@ private:
     void buildControls();
     void wireEvents();
     void updateBillButtons();
+    // False, after saying so, when the last day is before the first.
+    bool rangeInOrder();
     QString currentBillNumber() const;
     bool run(const std::function<void()> &handler);
 
@@ -76,6 +82,7 @@ public:
     QPushButton *hp2 = nullptr;         // back to sales
     QPushButton *hpp = nullptr;         // reprint bill
     QPushButton *hpv = nullptr;         // preview of the receipt
+    QPushButton *hpd = nullptr;         // "日结报表"
     QGroupBox *GroupBox2 = nullptr;     // bills; caption names the range
     DataGrid *DBGridEh6 = nullptr;      // bills
     QSplitter *Splitter1 = nullptr;     // between bills and lines

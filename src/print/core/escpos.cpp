@@ -1,5 +1,6 @@
 #include "escpos.h"
 
+#include "funlib.h"
 #include "receiptrenderer.h"
 
 #include <QStringEncoder>
@@ -132,10 +133,7 @@ QByteArray encode(const QString &text)
 
 int columnsOf(const QString &text)
 {
-    int columns = 0;
-    for (char32_t c : text.toUcs4())
-        columns += columnsOfCodePoint(c);
-    return columns;
+    return fun_lib::text_columns(text);
 }
 
 QString cutToColumns(const QString &text, int columns)

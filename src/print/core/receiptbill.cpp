@@ -2,6 +2,7 @@
 
 #include "funlib.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
 namespace {
@@ -41,6 +42,16 @@ void fillCommon(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts 
     layout.setText(QStringLiteral("ppLabel26"), moneyText(bill.amountDue) + kYuan);
     layout.setText(QStringLiteral("ppLabel27"), moneyText(bill.cash) + kYuan);
     layout.setText(QStringLiteral("ppLabel29"), moneyText(bill.change) + kYuan);
+    addPaymentRows(layout, bill.payments);
+}
+
+LayoutBand *bandOf(ReceiptLayout &layout, const QString &name)
+{
+    for (LayoutBand *band : {&layout.header, &layout.detail, &layout.summary})
+        for (const LayoutElement &e : band->elements)
+            if (e.name == name)
+                return band;
+    return nullptr;
 }
 
 } // namespace
@@ -109,7 +120,58 @@ std::optional<ReceiptBill> readReceiptBill(Database &db, const QString &billNumb
                                                     + QLatin1Char(')'));
         bill.lines.append(record);
     }
+    QHash<int, money::Cents> paid;
+    for (const QSqlRecord &r : db.rows(QStringLiteral("select pay_method,sum(pay_amount) from checkout_pay "
+                                                      "where ck_no=? group by pay_method"),
+                                       {billNumber}))
+        paid[int(PayBook::fromCaption(r.value(0).toString()))] += money::fromDouble(r.value(1).toDouble());
+    for (PayMethod method : PayBook::methods())
+        if (const money::Cents amount = paid.value(int(method)); amount != 0)
+            bill.payments.append({method, amount});
     return bill;
+}
+
+void addPaymentRows(ReceiptLayout &layout, const QVector<Payment> &payments)
+{
+    const QString captionName = QStringLiteral("ppLabel28"); // "找零现金:"
+    const QString valueName = QStringLiteral("ppLabel29");   // the change
+    LayoutBand *band = bandOf(layout, valueName);
+    const LayoutElement *captionPlace = layout.element(captionName);
+    if (payments.isEmpty() || !band || !captionPlace)
+        return;
+    const LayoutElement caption = *captionPlace;
+    const LayoutElement value = *layout.element(valueName);
+    // A row lies as far below the change as the change lies below the cash.
+    const LayoutElement *cash = layout.element(QStringLiteral("ppLabel27"));
+    double step = cash ? value.box.top() - cash->box.top() : 0;
+    if (step < value.box.height())
+        step = value.box.height() + 1;
+    const double shift = step * payments.size();
+    for (LayoutElement &e : band->elements)
+        if (e.box.top() > value.box.top() + step / 2)
+            e.box.translate(0, shift);
+    band->height += shift;
+
+    for (int i = 0; i < payments.size(); ++i) {
+        const double down = step * (i + 1);
+        if (i == 0) {
+            LayoutElement head = caption;
+            head.name = QStringLiteral("ppPayHead");
+            head.text = QStringLiteral("支付方式:");
+            head.box = QRectF(0.265, caption.box.top() + down, caption.box.left() - 0.265, caption.box.height());
+            band->elements.append(head);
+        }
+        LayoutElement method = caption;
+        method.name = QStringLiteral("ppPay%1").arg(i + 1);
+        method.text = PayBook::caption(payments.at(i).method) + QLatin1Char(':');
+        method.box.translate(0, down);
+        band->elements.append(method);
+        LayoutElement amount = value;
+        amount.name = QStringLiteral("ppPayAmount%1").arg(i + 1);
+        amount.text = money::plainText(payments.at(i).amount) + kYuan;
+        amount.box.translate(0, down);
+        band->elements.append(amount);
+    }
 }
 
 void fillForReprint(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts &shop, money::Rounding rounding)

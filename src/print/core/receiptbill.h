@@ -4,6 +4,7 @@
 
 #include "database.h"
 #include "money.h"
+#include "paybook.h"
 #include "receiptlayout.h"
 
 #include <QString>
@@ -28,6 +29,9 @@ struct ReceiptBill {
     money::Cents listTotal = 0; // sum of quantity x unit price of every line: the total before discount
     // The bill's lines, newest first (a return line before the lines it returns).
     QVector<ReceiptRecord> lines;
+    // What each method paid, less what returns paid back by it, in the
+    // counter's order; a method with nothing left is left out.
+    QVector<Payment> payments;
 };
 
 // The settled bill of that number, or nothing when there is none. Throws
@@ -48,6 +52,12 @@ QString plainText(const QVariant &value);
 // A stored amount of money as the receipt prints it: to the cent, no
 // trailing zeros (90, 22.5, 17.98), NULL as an empty text.
 QString moneyText(const QVariant &value);
+
+// The rows under the cash lines that name how the bill was paid: one per
+// method, its caption where the change caption stands and its amount where
+// the change amount stands, the first row headed "支付方式:"; what follows
+// in the band moves down to make room. Nothing for a bill without payments.
+void addPaymentRows(ReceiptLayout &layout, const QVector<Payment> &payments);
 
 // The reprint's filling: shop texts, the three captions it changes, and every
 // value label from the bill as it is stored. The total before discount is

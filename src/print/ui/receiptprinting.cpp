@@ -2,7 +2,9 @@
 
 #include "pdftext.h"
 #include "rawprinter.h"
+#include "slip.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -327,14 +329,20 @@ void ReceiptPrinting::sendToThermalPrinter(const PreparedReceipt &receipt, const
                                            const std::function<QString(const QString &)> &failure,
                                            const QString &success)
 {
+    sendRaw(settings.device, thermalBytes(receipt, settings.mode, job), failure, success);
+}
+
+void ReceiptPrinting::sendRaw(const QString &deviceText, const QByteArray &bytes,
+                              const std::function<QString(const QString &)> &failure, const QString &success)
+{
     QString why;
-    const std::optional<PrinterDevice> device = PrinterDevice::parse(settings.device, &why);
+    const std::optional<PrinterDevice> device = PrinterDevice::parse(deviceText, &why);
     if (!device) {
         tell(Box::Message, failure(why));
         emit rawJobFinished(why);
         return;
     }
-    auto *raw = new RawPrintJob(*device, thermalBytes(receipt, settings.mode, job), m_rawTimeout, this);
+    auto *raw = new RawPrintJob(*device, bytes, m_rawTimeout, this);
     // Queued: the message box runs its own loop, which must not start while
     // the job is still inside its signal.
     connect(
@@ -349,6 +357,45 @@ void ReceiptPrinting::sendToThermalPrinter(const PreparedReceipt &receipt, const
         },
         Qt::QueuedConnection);
     raw->start();
+}
+
+void ReceiptPrinting::printDayClose(const QStringList &lines, const QDate &from, const QDate &to)
+{
+    const Slip slip{QStringLiteral("日结报表"), lines, 32};
+    const QString path = dayReportArchivePath(m_shell.programFolder, from, to);
+    QString kept = QStringLiteral("存档:") + QDir::toNativeSeparators(path);
+    try {
+        writeSlipPdf(slip, path);
+    } catch (const std::exception &e) {
+        kept = QStringLiteral("存档没有写入:") + what(e);
+    }
+    const QString printed = QStringLiteral("日结报表已打印。\n") + kept;
+    const auto failure = [kept](const QString &why) {
+        return QStringLiteral("日结报表没有打印:") + why + QLatin1Char('\n') + kept;
+    };
+    const ReceiptOutput s = settings();
+    if (!s.device.isEmpty()) {
+        EscPosJob job;
+        job.cut = s.cut;
+        sendRaw(s.device, escPosSlip(slip, job), failure, printed);
+        return;
+    }
+    try {
+        std::unique_ptr<QPrinter> printer = m_printerFactory();
+        if (!printer)
+            throw PrintError(QStringLiteral("系统没有设置默认打印机"));
+        printer->setFullPage(true);
+        printer->setPageLayout(QPageLayout(QPageSize(slipPageSize(slip), QPageSize::Millimeter,
+                                                     QStringLiteral("Custom")),
+                                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        printer->setDocName(slip.documentName);
+        paintSlip(slip, *printer);
+        if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+            mendCjkCharacterMapsInFile(printer->outputFileName());
+        tell(Box::Message, printed);
+    } catch (const std::exception &e) {
+        tell(Box::Message, failure(what(e)));
+    }
 }
 
 void ReceiptPrinting::writeArchive(const PreparedReceipt &receipt)

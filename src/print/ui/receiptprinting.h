@@ -8,6 +8,7 @@
 #include "receiptjob.h"
 #include "shell.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -60,6 +61,10 @@ public slots:
     bool dryRun();
     // A short test receipt to the chosen printer, without the cash drawer.
     void testPrint();
+    // The day's close of a day range, as text lines: kept as a PDF under
+    // reports/, then printed on the receipt printer ([printer] device, else
+    // the default printer) without a dialog.
+    void printDayClose(const QStringList &lines, const QDate &from, const QDate &to);
 
 signals:
     // A job to a thermal printer ended; the error is empty on success.
@@ -74,6 +79,9 @@ private:
     void sendToThermalPrinter(const PreparedReceipt &receipt, const ReceiptOutput &settings, const EscPosJob &job,
                               const std::function<QString(const QString &)> &failure,
                               const QString &success = {});
+    // Sends bytes to the thermal printer of `deviceText`.
+    void sendRaw(const QString &deviceText, const QByteArray &bytes,
+                 const std::function<QString(const QString &)> &failure, const QString &success);
     void writeArchive(const PreparedReceipt &receipt);
     // Reads the settled bill and prepares its receipt; nothing when the
     // bill is missing. Shows a layout error in the error box and gives

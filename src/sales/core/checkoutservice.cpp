@@ -2,6 +2,7 @@
 
 #include "billlines.h"
 #include "funlib.h"
+#include "paybook.h"
 #include "scorebook.h"
 #include "stockbook.h"
 
@@ -77,9 +78,10 @@ double CheckoutService::scoreRatio()
     return ScoreBook(m_db).ratio();
 }
 
-CheckoutQuote CheckoutService::quote(const QString &billNumber, double rate, double cash, money::Rounding rounding)
+CheckoutQuote CheckoutService::quote(const QString &billNumber, double rate, double cash, money::Rounding rounding,
+                                     const PaymentChoice &payment)
 {
-    return CheckoutMoney(rounding).quote(BillLines(m_db).total(billNumber).value_or(0), rate, cash);
+    return CheckoutMoney(rounding).quote(BillLines(m_db).total(billNumber).value_or(0), rate, cash, payment);
 }
 
 SettleResult CheckoutService::settle(const SettleRequest &request)
@@ -108,10 +110,12 @@ SettleResult CheckoutService::settle(const SettleRequest &request)
             throw Refusal{SettleResult::Outcome::NoOpenLines,
                           QStringLiteral("帐单[ ") + bill + QStringLiteral(" ]没有未结帐的商品,不能结帐!")};
 
-        result.amounts = money.quote(listTotal, request.rate, request.cash);
+        result.amounts = money.quote(listTotal, request.rate, request.cash, request.payment);
         const CheckoutQuote &amounts = result.amounts;
         if (!amounts.rateValid)
             throw Refusal{SettleResult::Outcome::BadRate, CheckoutMoney::badRateMessage()};
+        if (!amounts.paymentValid)
+            throw Refusal{SettleResult::Outcome::BadSplit, CheckoutMoney::badSplitMessage(request.payment)};
         if (!amounts.cashCovers)
             throw Refusal{SettleResult::Outcome::ShortCash,
                           CheckoutMoney::shortCashMessage(amounts, request.rounding)};
@@ -135,6 +139,8 @@ SettleResult CheckoutService::settle(const SettleRequest &request)
                                     "check_man,is_ok,checkout_time,vip_id) values(?,?,?,?,?,?,1,?,?)"),
                      {bill, request.rate, money::toDouble(amounts.due), money::toDouble(amounts.cash),
                       money::toDouble(amounts.change), salesperson, request.timestamp, memberId});
+        // The method changes neither the score nor the stock below.
+        PayBook(m_db).record(tx, bill, amounts.payments, request.timestamp);
 
         if (memberId != 0) {
             ScoreBook scores(m_db);

@@ -27,6 +27,7 @@ struct SettleRequest {
     QString billNumber;
     double rate = 1;             // discount factor, as typed
     double cash = 0;             // cash received, as typed
+    PaymentChoice payment;       // how the customer pays, as chosen
     QString cardNumber;          // member card as typed; empty without one
     QString salespersonCode;     // salesperson code as typed
     money::Rounding rounding = money::Rounding::TwoDecimals;
@@ -40,7 +41,7 @@ struct SettleRequest {
 
 struct SettleResult {
     enum class Outcome {
-        Settled, AlreadySettled, NoOpenLines, BadRate, ShortCash, CardInactive, OverStock, NoStock, Failed
+        Settled, AlreadySettled, NoOpenLines, BadRate, BadSplit, ShortCash, CardInactive, OverStock, NoStock, Failed
     };
     Outcome outcome = Outcome::Failed;
     QString message;         // the refusal or failure text, as shown
@@ -66,14 +67,16 @@ public:
 
     // What the panel shows for the bill's open lines at a rate and a cash
     // amount: bill total, amount due, change and whether it may be settled.
-    CheckoutQuote quote(const QString &billNumber, double rate, double cash, money::Rounding rounding);
+    CheckoutQuote quote(const QString &billNumber, double rate, double cash, money::Rounding rounding,
+                        const PaymentChoice &payment = {});
 
     // In one transaction: re-reads the bill's open lines, the card and the
     // score ratio, works out the amounts, and refuses a bill that already
-    // has its settled row or has no open line, a rate at or below 0, cash
-    // short of the amount due and a card no longer active; then writes the
-    // bill row, adds the member's score, moves the stock of each open line
-    // and closes it. All or nothing; a refusal or failure is the result,
+    // has its settled row or has no open line, a rate at or below 0, a
+    // split that does not divide the amount due, cash short of what cash
+    // pays and a card no longer active; then writes the bill row and its
+    // payment rows, adds the member's score, moves the stock of each open
+    // line and closes it. All or nothing; a refusal or failure is the result,
     // never an exception.
     SettleResult settle(const SettleRequest &request);
 

@@ -5,6 +5,9 @@
 #include "numberkeys.h"
 #include "panelparts.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,6 +108,8 @@ void CheckoutPanel::buildControls()
         box->setColumnMinimumWidth(0, kCaptionWidth);
     }
 
+    buildPayment();
+
     // The member box keeps fixed places so that collapsing it to its first
     // lines simply clips the card details.
     gb1 = named(new QGroupBox(QStringLiteral("会员请刷卡"), this), "gb1");
@@ -145,6 +152,7 @@ void CheckoutPanel::buildControls()
 
     auto *left = new QVBoxLayout;
     left->addWidget(FlatGroupBox3);
+    left->addWidget(gbPay);
     left->addWidget(FlatGroupBox10);
     left->addStretch(1);
     auto *buttons = new QHBoxLayout;
@@ -165,8 +173,143 @@ void CheckoutPanel::buildControls()
     page->addLayout(columns, 1);
 }
 
+void CheckoutPanel::buildPayment()
+{
+    // Made after the cash box, so Tab still goes from the cash to the card;
+    // the methods are chosen with Alt+1 to Alt+4 (or the mouse) and keep no focus.
+    gbPay = named(new QGroupBox(QStringLiteral("支付方式:"), this), "gbPay");
+    pmGroup = new QButtonGroup(gbPay);
+    QRadioButton **radios[] = {&pm1, &pm2, &pm3, &pm4};
+    const QList<PayMethod> methods = PayBook::methods();
+    auto *row = new QHBoxLayout;
+    for (int i = 0; i < methods.size(); ++i) {
+        QRadioButton *radio = new QRadioButton(PayBook::caption(methods.at(i)), gbPay);
+        radio->setObjectName(QStringLiteral("pm%1").arg(i + 1));
+        radio->setToolTip(QStringLiteral("Alt+%1").arg(i + 1));
+        radio->setFocusPolicy(Qt::NoFocus);
+        pmGroup->addButton(radio, int(methods.at(i)));
+        row->addWidget(radio);
+        *radios[i] = radio;
+    }
+    pm1->setChecked(true);
+    row->addStretch(1);
+    pmSplit = named(new QCheckBox(QStringLiteral("组合支付"), gbPay), "pmSplit");
+    pmSplit->setToolTip(QStringLiteral("Alt+5"));
+    pmSplit->setFocusPolicy(Qt::NoFocus);
+    pmSecond = named(new QComboBox(gbPay), "pmSecond");
+    for (PayMethod method : methods)
+        pmSecond->addItem(PayBook::caption(method), int(method));
+    pmSecond->setCurrentIndex(1);
+    pmAmount = named(new QLineEdit(QStringLiteral("0"), gbPay), "pmAmount");
+    pmAmount->setFont(sized(font(), 18));
+    pmParts = valueLabel(gbPay, "pmParts", {}, "color:#003399;");
+    for (QWidget *w : {static_cast<QWidget *>(pmSecond), static_cast<QWidget *>(pmAmount)})
+        w->setEnabled(false);
+    auto *split = new QHBoxLayout;
+    split->addWidget(pmSplit);
+    split->addWidget(pmSecond);
+    split->addWidget(pmAmount, 1);
+    auto *box = new QVBoxLayout(gbPay);
+    box->addLayout(row);
+    box->addLayout(split);
+    box->addWidget(pmParts);
+}
+
+void CheckoutPanel::wirePayment()
+{
+    const QList<QAbstractButton *> buttons = pmGroup->buttons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto *key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, buttons.at(i), &QAbstractButton::click);
+    }
+    auto *splitKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_5), this);
+    splitKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(splitKey, &QShortcut::activated, pmSplit, &QAbstractButton::click);
+    connect(pmGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            payChange();
+    });
+    // After choosing a method the cashier confirms (or types the cash).
+    connect(pmGroup, &QButtonGroup::idClicked, this, [this] { focusSelected(Edit1); });
+    connect(pmSplit, &QCheckBox::clicked, this, &CheckoutPanel::pmSplitClick);
+    connect(pmSecond, &QComboBox::currentIndexChanged, this, &CheckoutPanel::payChange);
+    NumberKeys::attach(pmAmount, focusMoves({{Qt::Key_Return, Edit1}, {Qt::Key_Down, Edit1}}));
+    connect(pmAmount, &QLineEdit::textChanged, this, &CheckoutPanel::payChange);
+}
+
+PaymentChoice CheckoutPanel::paymentChoice() const
+{
+    PaymentChoice choice;
+    choice.method = PayMethod(pmGroup->checkedId());
+    if (pmSplit->isChecked()) {
+        choice.second = PayMethod(pmSecond->currentData().toInt());
+        choice.secondAmount = numberIn(pmAmount->text().trimmed()).value_or(0);
+    }
+    return choice;
+}
+
+void CheckoutPanel::resetPayment()
+{
+    const QSignalBlocker methods(pmGroup), split(pmSplit), second(pmSecond), amount(pmAmount);
+    pm1->setChecked(true);
+    pmSplit->setChecked(false);
+    pmSecond->setCurrentIndex(1);
+    pmAmount->setText(QStringLiteral("0"));
+    pmSecond->setEnabled(false);
+    pmAmount->setEnabled(false);
+    if (Edit1->isReadOnly()) {
+        // The cash field held the amount due for a payment without cash.
+        Edit1->setReadOnly(false);
+        Edit1->setText(QStringLiteral("0"));
+        Label9->setText(QStringLiteral("0"));
+    }
+}
+
+void CheckoutPanel::pmSplitClick()
+{
+    const bool on = pmSplit->isChecked();
+    pmSecond->setEnabled(on);
+    pmAmount->setEnabled(on);
+    payChange();
+    focusSelected(on ? pmAmount : Edit1);
+}
+
+void CheckoutPanel::payChange()
+{
+    // The second method is never the first: it moves on to the next one.
+    const PayMethod first = PayMethod(pmGroup->checkedId());
+    if (PayMethod(pmSecond->currentData().toInt()) == first) {
+        const QSignalBlocker blocker(pmSecond);
+        pmSecond->setCurrentIndex((pmSecond->currentIndex() + 1) % pmSecond->count());
+    }
+    const CheckoutQuote q = currentQuote();
+    QStringList parts;
+    if (q.paymentValid) {
+        for (const Payment &part : q.payments)
+            parts << PayBook::caption(part.method) + QLatin1Char(' ') + m_shell.amountText(part.amount);
+    }
+    pmParts->setText(parts.join(QStringLiteral("  ")));
+    if (q.rateValid && q.withoutCash()) {
+        // Nothing is paid in cash: the cash field takes the amount due and
+        // the cashier only confirms.
+        Edit1->setReadOnly(true);
+        Edit1->setText(m_shell.amountText(q.due));
+    } else if (Edit1->isReadOnly()) {
+        // Back to cash: the cash is typed afresh, no change shown before it.
+        Edit1->setReadOnly(false);
+        Edit1->setText(QStringLiteral("0"));
+        Label9->setText(QStringLiteral("0"));
+    }
+    // As the rate does: no change is shown before any cash is typed.
+    const auto cash = numberIn(Edit1->text());
+    if (cash && *cash != 0)
+        Edit1Change();
+}
+
 void CheckoutPanel::wireEvents()
 {
+    wirePayment();
     NumberKeys::attach(e4, focusMoves({{Qt::Key_Return, e5}, {Qt::Key_Down, e5}, {Qt::Key_Right, ee1}}));
     NumberKeys::attach(e5, focusMoves({{Qt::Key_Up, e4}, {Qt::Key_Return, Edit1}, {Qt::Key_Right, ee1}}));
     NumberKeys::attach(Edit1, focusMoves({{Qt::Key_Up, e5}}, [this](QKeyEvent *key) { return Edit1Enter(key); }));
@@ -198,8 +341,16 @@ bool CheckoutPanel::run(const std::function<void()> &handler)
 CheckoutQuote CheckoutPanel::quote(std::optional<double> rate, std::optional<double> cash)
 {
     CheckoutQuote q;
-    run([&] { q = m_service.quote(m_session.current(), rate.value_or(0), cash.value_or(0), m_shell.rounding()); });
+    const PaymentChoice payment = paymentChoice();
+    run([&] {
+        q = m_service.quote(m_session.current(), rate.value_or(0), cash.value_or(0), m_shell.rounding(), payment);
+    });
     return q;
+}
+
+CheckoutQuote CheckoutPanel::currentQuote()
+{
+    return quote(numberIn(e4->text().trimmed()), numberIn(Edit1->text().trimmed()));
 }
 
 bool CheckoutPanel::Edit1Enter(QKeyEvent *key)
@@ -214,6 +365,7 @@ bool CheckoutPanel::Edit1Enter(QKeyEvent *key)
 
 void CheckoutPanel::open()
 {
+    resetPayment(); // cash, whatever the last bill was paid by
     Button2Click();
     // The rate text often stays what it was ("1"), which raises no change;
     // the bill did change, so its amounts are worked out here.
@@ -244,6 +396,7 @@ void CheckoutPanel::resetInputs()
 {
     // The rate goes first: its change recomputes the amount due, which a
     // fresh bill shows as 0.
+    resetPayment();
     e4->setText(QStringLiteral("1"));
     e5->setText(QStringLiteral("0"));
     Label23->setText(QStringLiteral("0"));
@@ -282,6 +435,7 @@ void CheckoutPanel::e4Change()
     const auto cash = numberIn(Edit1->text());
     if (cash && *cash != 0)
         Edit1Change();
+    payChange(); // a payment without cash follows the new amount due
 }
 
 void CheckoutPanel::Edit1Change()
@@ -353,10 +507,11 @@ void CheckoutPanel::ssp1Click()
         return;
     SettleRequest request;
     CheckoutQuote q;
+    request.payment = paymentChoice();
     const bool ready = run([&] {
         request.rate = fun_lib::str_to_float(e4->text().trimmed());
         request.cash = fun_lib::str_to_float(Edit1->text().trimmed());
-        q = m_service.quote(m_session.current(), request.rate, request.cash, m_shell.rounding());
+        q = m_service.quote(m_session.current(), request.rate, request.cash, m_shell.rounding(), request.payment);
     });
     if (!ready)
         return;
@@ -364,6 +519,11 @@ void CheckoutPanel::ssp1Click()
     if (!q.rateValid) {
         m_shell.prompter.message(CheckoutMoney::badRateMessage());
         focusSelected(e4);
+        return;
+    }
+    if (!q.paymentValid) {
+        m_shell.prompter.message(CheckoutMoney::badSplitMessage(request.payment));
+        focusSelected(pmAmount);
         return;
     }
     if (!q.cashCovers) {
@@ -411,6 +571,8 @@ void CheckoutPanel::settle(SettleRequest request)
             focusSelected(Edit1);
         else if (result.outcome == SettleResult::Outcome::BadRate)
             focusSelected(e4);
+        else if (result.outcome == SettleResult::Outcome::BadSplit)
+            focusSelected(pmAmount);
         return;
     }
     emit settled(request.billNumber);

@@ -11,11 +11,15 @@
 
 #include <QWidget>
 
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 class CheckoutPanel : public QWidget {
     Q_OBJECT
@@ -40,6 +44,8 @@ public:
     void ee1Change();
     void ssp1Click();
     void ssp2Click();
+    void payChange();            // a method, the split or its amount changed
+    void pmSplitClick();         // the split turned on or off
 
 signals:
     // A bill was settled and committed; the next bill has not started yet,
@@ -52,7 +58,14 @@ signals:
 
 private:
     void buildControls();
+    void buildPayment();
     void wireEvents();
+    void wirePayment();
+    // The payment as the controls choose it; a split amount that does not
+    // convert counts as 0.
+    PaymentChoice paymentChoice() const;
+    // Back to cash, without a split.
+    void resetPayment();
     // Enter in the cash edit settles when a cash amount is given.
     bool Edit1Enter(QKeyEvent *key);
     void collapseCard();
@@ -60,6 +73,8 @@ private:
     // The amounts of the current bill at a rate and a cash amount, worked
     // out by the checkout core; a rate or cash that does not convert counts as 0.
     CheckoutQuote quote(std::optional<double> rate, std::optional<double> cash);
+    // The quote of what the controls hold now.
+    CheckoutQuote currentQuote();
     void focusSelected(QLineEdit *edit);
     // The settling itself, once confirmed.
     void settle(SettleRequest request);
@@ -91,6 +106,13 @@ public:
     QLabel *Label32 = nullptr, *Label34 = nullptr; // rate and state
     QLabel *Label30 = nullptr, *Label35 = nullptr; // holder
     QLabel *Label31 = nullptr, *Label36 = nullptr; // contact
+    QGroupBox *gbPay = nullptr;        // "支付方式:"
+    QRadioButton *pm1 = nullptr, *pm2 = nullptr, *pm3 = nullptr, *pm4 = nullptr; // cash, WeChat, Alipay, card
+    QButtonGroup *pmGroup = nullptr;   // the four methods, ids in PayBook's order
+    QCheckBox *pmSplit = nullptr;      // "组合支付"
+    QComboBox *pmSecond = nullptr;     // the split's second method
+    QLineEdit *pmAmount = nullptr;     // what the second method pays
+    QLabel *pmParts = nullptr;         // what each method pays
     QPushButton *ssp1 = nullptr;       // check out
     QPushButton *ssp2 = nullptr;       // cancel checkout for now
 };
