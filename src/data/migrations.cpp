@@ -70,6 +70,7 @@ const QList<Migration> &migrations()
              // The stock-in history reads a page at a time in this order and
              // totals its footers from this index alone, never the rows.
              db.execute(QStringLiteral("create index in_goods_done on in_goods(is_ok,i_time,i_id,g_id,i_amount,i_price)"));
+         }},
         {6, QStringLiteral("how each bill was paid; the opening float of each day"),
          [](Database &db) {
              // One row per method of a bill, adding up to its ck_total; a

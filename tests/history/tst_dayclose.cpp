@@ -240,7 +240,8 @@ void DayCloseTest::billsFromBeforeTheMigrationCountAsCash()
                    {3 * 4.1, 20 - 3 * 4.1});
         db.execute("drop table checkout_pay");
         db.execute("drop table day_float");
-        db.execute("PRAGMA user_version=4");
+        // The version just before payments were recorded.
+        db.execute(QStringLiteral("PRAGMA user_version=%1").arg(currentSchemaVersion() - 1));
     }
     Database db(path);
     QCOMPARE(db.userVersion(), currentSchemaVersion());
