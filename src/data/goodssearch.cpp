@@ -1,5 +1,7 @@
 #include "goodssearch.h"
 
+#include "collation.h"
+
 #include "sqldialect.h"
 
 #include <QSqlRecord>
@@ -32,8 +34,11 @@ bool hasWideCharacter(const QString &text)
 const QString kSelect = QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and ");
 QString orderBy(Order order)
 {
-    return order == Order::ByBrand ? QStringLiteral(" order by c_name,g_name,g_type,g_color,g_style")
-                                   : QStringLiteral(" order by g_name,g_type,g_color,g_style");
+    const QString name = collation::byName(QStringLiteral("g_name"));
+    return order == Order::ByBrand
+               ? QStringLiteral(" order by ") + collation::byName(QStringLiteral("c_name")) + u',' + name
+                     + QStringLiteral(",g_type,g_color,g_style")
+               : QStringLiteral(" order by ") + name + QStringLiteral(",g_type,g_color,g_style");
 }
 
 // The LIKE conditions of a scope, one bound pattern each.

@@ -127,6 +127,9 @@ private slots:
     void printerDeviceTexts();
     void printerChoiceBoxWritesThePrinterSection();
     void printerChoiceBoxTestPrint();
+    void testPrintSaysWhenReceiptsAreOff();
+    void cutNamesEndInAnEllipsis_data();
+    void cutNamesEndInAnEllipsis();
 };
 
 void TestEscPos::textReceiptReadsLikeTheReceipt()
@@ -149,6 +152,7 @@ void TestEscPos::textReceiptReadsLikeTheReceipt()
     const PrintedLine *thanks = printed.line(QStringLiteral("谢谢惠顾"));
     QVERIFY(thanks && thanks->doubleSize);
     QVERIFY(printed.line(QStringLiteral("销售时间: 2026-12-13 10:30:00")));
+    QVERIFY(printed.line(QStringLiteral("帐单号: ") + kBill));
     const PrintedLine *head = printed.line(QStringLiteral("商品名称"));
     QVERIFY(head);
     QCOMPARE(head->bold, QStringList({"商品名称", "数量", "小计"}));
@@ -194,6 +198,8 @@ void TestEscPos::longGoodsNameIsCutBeforeItsQuantity()
     const PrintedLine *goods = printed.line(QStringLiteral("\"特大号\""));
     QVERIFY(goods);
     QVERIFY(goods->columns() <= 32);
+    // The cut name says it was cut.
+    QVERIFY2(goods->text.contains(QStringLiteral("…")), qPrintable(goods->text));
     QVERIFY(goods->text.contains(QStringLiteral(" 3 ")));
     QVERIFY(goods->text.endsWith(QStringLiteral("30")));
 }
@@ -485,6 +491,44 @@ void TestEscPos::printerChoiceBoxTestPrint()
     QVERIFY(printed.line(QStringLiteral("谢谢惠顾")));
     QCOMPARE(printed.count(QStringLiteral("cut")), 1);
     QCOMPARE(printed.count(QStringLiteral("drawer")), 0);
+}
+
+void TestEscPos::testPrintSaysWhenReceiptsAreOff()
+{
+    // A printer that works, and receipts still off at checkout: the test
+    // print says so, or the owner waits for a receipt that never comes.
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    QByteArray settings = ini(device, QStringLiteral("text"), false, false);
+    settings.replace("print_ticket=1", "print_ticket=0");
+    ReceiptShop shop(settings);
+    PrinterChoiceBox box(*shop.shell);
+    QSignalSpy finished(box.printing(), &ReceiptPrinting::rawJobFinished);
+    QTest::mouseClick(box.testButton, Qt::LeftButton);
+    QTRY_COMPARE(finished.count(), 1);
+    QTRY_COMPARE(shop.prompter.last(),
+                 QStringLiteral("测试打印已发送到 ") + device
+                     + QStringLiteral("\r\n\r\n注意:\"结帐后打印小票\"没有勾选,结帐时不会打印小票."
+                                      "\r\n请在 系统设置 - 打印设置 中勾选."));
+}
+
+void TestEscPos::cutNamesEndInAnEllipsis_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fits") << QStringLiteral("纯棉衬衫") << 8 << QStringLiteral("纯棉衬衫");
+    QTest::newRow("chinese cut") << QStringLiteral("纯棉加厚男士衬衫") << 8 << QStringLiteral("纯棉加…");
+    QTest::newRow("odd room") << QStringLiteral("纯棉加厚男士衬衫") << 9 << QStringLiteral("纯棉加…");
+    QTest::newRow("ascii cut") << QStringLiteral("ABCDEFGHIJ") << 6 << QStringLiteral("ABCD…");
+}
+
+void TestEscPos::cutNamesEndInAnEllipsis()
+{
+    QFETCH(QString, text);
+    QFETCH(int, columns);
+    QTEST(escpos::elideToColumns(text, columns), "shown");
+    QVERIFY(escpos::columnsOf(escpos::elideToColumns(text, columns)) <= columns);
 }
 
 QTEST_MAIN(TestEscPos)

@@ -72,6 +72,7 @@ private slots:
     void deleteGoodsNameAsksTwice();
     void deleteOfSoldGoodsRefusedBeforeAsking();
     void variantByKeyboard();
+    void variantWithoutPriceAsks();
     void keepEntries_data();
     void keepEntries();
     void priceKeys();
@@ -231,6 +232,26 @@ void GoodsPageTest::deleteGoodsNameAsksTwice()
     QCOMPARE(room.variants().ADOQuery7->count(), 1);
 }
 
+void GoodsPageTest::variantWithoutPriceAsks()
+{
+    SettingsRoom room;
+    fillPickLists(room);
+    openGoodsPage(room);
+    VariantsPanel &v = room.variants();
+    v.t1->setText(QStringLiteral("A02"));
+    v.t5->clear();
+    room.prompter.answer(false);
+    v.ft1Click();
+    QCOMPARE(room.prompter.texts(QStringLiteral("question")), QStringList{QStringLiteral("没有输入售价,按售价 0 元保存吗?")});
+    QCOMPARE(room.variantRows(), QStringList{});
+    QCOMPARE(room.focused(), v.t5);
+
+    room.prompter.answer(true);
+    v.ft1Click();
+    QCOMPARE(room.variantRows().size(), 1);
+    QVERIFY(room.variantRows().first().endsWith(QStringLiteral("/A02////0")));
+}
+
 void GoodsPageTest::variantByKeyboard()
 {
     SettingsRoom room;
@@ -258,9 +279,15 @@ void GoodsPageTest::variantByKeyboard()
     QCOMPARE(room.focused(), v.t4);
     QCOMPARE(v.t3->text(), QStringLiteral("XL")); // upper-cased on leaving
     room.type(QStringLiteral("6901234567892"));
+    // The scanner's Enter goes on to the price; nothing is saved yet.
+    room.press(Qt::Key_Return);
+    QCOMPARE(room.focused(), v.t5);
+    QCOMPARE(room.variantRows(), QStringList{});
+    v.t5->selectAll();
+    room.type(QStringLiteral("１２８")); // full-width, from a Chinese input method
     room.press(Qt::Key_Return); // saves
     QVERIFY2(room.prompter.shown.empty(), qPrintable(room.prompter.last()));
-    QCOMPARE(room.variantRows(), QStringList{"绿岸/A01/红/XL/6901234567892/0"});
+    QCOMPARE(room.variantRows(), QStringList{"绿岸/A01/红/XL/6901234567892/128"});
     QCOMPARE(column(v.ADOQuery7, "g_type"), QStringList{"A01"});
     // Ready for the next one.
     QCOMPARE(room.focused(), v.t1);
@@ -327,10 +354,13 @@ void GoodsPageTest::priceKeys()
     QCOMPARE(v.t5->text(), QStringLiteral("12.5"));
     room.press(Qt::Key_Backspace);
     QCOMPARE(v.t5->text(), QStringLiteral("12."));
-    // A price that is no number is stored, and shown, as 0.
+    // A price that is no number is stored, and shown, as 0 once the owner
+    // says so.
     v.t1->setText(QStringLiteral("A01"));
     v.t5->setText(QStringLiteral("."));
+    room.prompter.answer(true);
     v.ft1->click();
+    QCOMPARE(room.prompter.texts(QStringLiteral("question")).size(), 1);
     QCOMPARE(room.variantRows(), QStringList{"北极星/A01////0"});
 }
 

@@ -44,6 +44,7 @@ struct ReturnResult {
     Outcome outcome = Outcome::Failed;
     QString message;  // success, refusal or failure text
     money::Cents refund = 0;
+    money::Cents billLeft = 0;  // the bill's amount after the return
     bool ok() const { return outcome == Outcome::Returned; }
 };
 
