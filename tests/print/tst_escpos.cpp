@@ -130,6 +130,8 @@ private slots:
     void testPrintSaysWhenReceiptsAreOff();
     void cutNamesEndInAnEllipsis_data();
     void cutNamesEndInAnEllipsis();
+    void lpFailuresSaidInChinese_data();
+    void lpFailuresSaidInChinese();
 };
 
 void TestEscPos::textReceiptReadsLikeTheReceipt()
@@ -529,6 +531,30 @@ void TestEscPos::cutNamesEndInAnEllipsis()
     QFETCH(int, columns);
     QTEST(escpos::elideToColumns(text, columns), "shown");
     QVERIFY(escpos::columnsOf(escpos::elideToColumns(text, columns)) <= columns);
+}
+
+void TestEscPos::lpFailuresSaidInChinese_data()
+{
+    QTest::addColumn<QString>("lpSaid");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no such queue") << "lp: The printer or class does not exist." << 1
+                                   << "打印队列 POS58 不存在,请在打印机设置里检查队列名";
+    QTest::newRow("queue disabled") << "lp: Destination \"POS58\" is not accepting jobs." << 1
+                                    << "打印队列 POS58 已停用,不接受打印任务(cupsaccept POS58 可以启用)";
+    QTest::newRow("no scheduler") << "lp: Scheduler is not running." << 1 << "CUPS 打印服务没有运行,请启动 cups";
+    QTest::newRow("no server") << "lp: Unable to connect to server: Connection refused" << 1
+                               << "连接不上 CUPS 打印服务,请检查 cups 是否在运行";
+    QTest::newRow("forbidden") << "lp: Forbidden" << 1 << "没有权限向打印队列 POS58 发送任务";
+    QTest::newRow("anything else") << "lp: Something new" << 2 << "lp 命令出错(退出码 2)";
+    QTest::newRow("crashed") << "" << -1 << "lp 命令意外中止";
+}
+
+void TestEscPos::lpFailuresSaidInChinese()
+{
+    QFETCH(QString, lpSaid);
+    QFETCH(int, exitCode);
+    QTEST(lpFailureText(QStringLiteral("POS58"), lpSaid, exitCode), "shown");
 }
 
 QTEST_MAIN(TestEscPos)

@@ -73,6 +73,8 @@ private slots:
     void deleteOfSoldGoodsRefusedBeforeAsking();
     void variantByKeyboard();
     void variantWithoutPriceAsks();
+    void enterInShortCodeSaves();
+    void sizeGroupAddedReachesTheGoodsPage();
     void keepEntries_data();
     void keepEntries();
     void priceKeys();
@@ -110,6 +112,8 @@ void GoodsPageTest::shortCodeFilledWhileTyping()
     room.press(Qt::Key_Return);
     QCOMPARE(room.focused(), page.e7);
     room.type(QStringLiteral("X"));
+    // The code made from the name was selected: what is typed replaces it.
+    QCOMPARE(page.e7->text(), QStringLiteral("X"));
     page.e5->clear();
     QVERIFY(page.e7->text().isEmpty());
 }
@@ -230,6 +234,50 @@ void GoodsPageTest::deleteGoodsNameAsksTwice()
     QCOMPARE(page.ADOQuery4->value("g_name").toString(), shown);
     QCOMPARE(room.variants().GroupBox4->title(), QStringLiteral("【") + shown + QStringLiteral("】所属记录表"));
     QCOMPARE(room.variants().ADOQuery7->count(), 1);
+}
+
+void GoodsPageTest::enterInShortCodeSaves()
+{
+    SettingsRoom room;
+    openGoodsPage(room);
+    GoodsPage &page = room.goods();
+    page.e5->setFocus();
+    room.type(QStringLiteral("男士衬衫"));
+    room.press(Qt::Key_Return);
+    QCOMPARE(page.e7->selectedText(), QStringLiteral("NSCS"));
+    room.type(QStringLiteral("NS"));
+    room.press(Qt::Key_Return); // saves, as the button below does
+    QCOMPARE(room.db().scalar(QStringLiteral("select g_key from goods_info where g_name='男士衬衫'")).toString(),
+             QStringLiteral("NS"));
+}
+
+void GoodsPageTest::sizeGroupAddedReachesTheGoodsPage()
+{
+    SettingsRoom room;
+    fillPickLists(room);
+    openGoodsPage(room);
+    VariantsPanel &v = room.variants();
+    v.fcb1->setCurrentIndex(v.fcb1->findText(QStringLiteral("绿岸")));
+    room.pickPage(SettingsWindow::BrandsColoursSizes);
+    BrandsPage &brands = room.brands();
+
+    brands.c3->setText(QStringLiteral("鞋"));
+    brands.FlatSpeedButton15->click();
+    // The new group is the chosen one: the size typed next goes into it.
+    QCOMPARE(brands.fcb5->currentText(), QStringLiteral("鞋"));
+    QCOMPARE(room.focused(), brands.c4);
+    room.type(QStringLiteral("42"));
+    brands.FlatSpeedButton17->click();
+    QCOMPARE(PickListBook(room.db()).sizesOf(QStringLiteral("鞋")), QStringList{QStringLiteral("42")});
+    QCOMPARE(PickListBook(room.db()).sizesOf(QStringLiteral("上衣")), (QStringList{"S", "M", "L"}));
+
+    // Another brand added: the goods page offers the group at once and keeps
+    // the brand it had chosen.
+    brands.c1->setText(QStringLiteral("海澜"));
+    brands.FlatSpeedButton12->click();
+    QVERIFY(v.fcb3->findText(QStringLiteral("鞋")) >= 0);
+    QVERIFY(v.fcb1->findText(QStringLiteral("海澜")) >= 0);
+    QCOMPARE(v.fcb1->currentText(), QStringLiteral("绿岸"));
 }
 
 void GoodsPageTest::variantWithoutPriceAsks()
