@@ -86,6 +86,8 @@ private slots:
     void printFieldThatIsNoNumberRefused_data();
     void printFieldThatIsNoNumberRefused();
     void printPageRoundTrip();
+    void operatingOptionsRoundTrip_data();
+    void operatingOptionsRoundTrip();
 };
 
 void TestOptions::rateCheckedText_data()
@@ -746,6 +748,41 @@ void TestOptions::printFieldThatIsNoNumberRefused()
     QCOMPARE(refusal->message, message);
     QCOMPARE(f.configLines(), before);
     QCOMPARE(f.shell->options.page_top, 3.0);
+}
+
+void TestOptions::operatingOptionsRoundTrip_data()
+{
+    QTest::addColumn<bool>("flipped");
+    QTest::addColumn<int>("rounding");
+    QTest::newRow("every switch turned") << true << 3;
+    QTest::newRow("as shipped, other rounding") << false << 1;
+}
+
+void TestOptions::operatingOptionsRoundTrip()
+{
+    // Every switch the options page writes comes back the same after a
+    // restart. (The price auto-fill switch is read at start by the main
+    // window, not here.)
+    QFETCH(bool, flipped);
+    QFETCH(int, rounding);
+    OptionsFixture f;
+    OperatingOptions o;
+    o.canModify = !flipped;
+    o.memberFunctions = flipped;
+    o.stockModule = flipped;
+    o.negativeStock = flipped;
+    o.saleToOne = !flipped;
+    o.roundingMode = rounding;
+    o.save(*f.shell);
+
+    Shell restarted(f.db(), f.clock, f.prompter, Options::load(IniFile(f.shell->iniPath())), f.shell->programFolder);
+    const OperatingOptions back = OperatingOptions::current(restarted);
+    QCOMPARE(back.canModify, o.canModify);
+    QCOMPARE(back.memberFunctions, o.memberFunctions);
+    QCOMPARE(back.stockModule, o.stockModule);
+    QCOMPARE(back.negativeStock, o.negativeStock);
+    QCOMPARE(back.saleToOne, o.saleToOne);
+    QCOMPARE(back.roundingMode, o.roundingMode);
 }
 
 QTEST_GUILESS_MAIN(TestOptions)
