@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "collation.h"
+
 #include "dbmessages.h"
 #include "eventlog.h"
 
@@ -152,6 +154,10 @@ Database::Database(const QString &filePath, const DatabaseSetup &setup)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTryMs));
     if (!db.open())
         refuse(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path), db.lastError().text());
+    // Lists of names order by pinyin; without the collation their
+    // statements would not run.
+    if (!collation::registerPinyin(db))
+        refuse(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path), QStringLiteral("pinyin collation"));
     checkContents(setup.fullCheck);
     // A committed sale must survive a power cut: WAL with full syncs. And
     // saldate.db alone must hold it (an owner copies that one file): each

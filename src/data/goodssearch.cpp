@@ -1,5 +1,6 @@
 #include "goodssearch.h"
 
+
 #include "sqldialect.h"
 
 #include <QSqlRecord>

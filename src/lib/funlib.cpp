@@ -285,9 +285,28 @@ int count_substr(const QString &needle, const QString &text)
     return count;
 }
 
+QString ascii_number_text(const QString &text)
+{
+    QString t = text;
+    for (QChar &c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(u'0' + (u - 0xFF10));
+        else if (u == 0xFF0E || u == 0x3002) // full-width point, ideographic full stop
+            c = u'.';
+        else if (u == 0xFF0D)
+            c = u'-';
+        else if (u == 0xFF0B)
+            c = u'+';
+        else if (u == 0x3000)
+            c = u' ';
+    }
+    return t;
+}
+
 bool is_number(const QString &text)
 {
-    QString t = trim_blanks(text);
+    QString t = trim_blanks(ascii_number_text(text));
     for (QChar &c : t) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 'a' + 'A');
@@ -322,10 +341,10 @@ QDateTime date_only(const QDateTime &value)
 double str_to_float(const QString &text)
 {
     const auto fail = [&text]() -> ConvertError {
-        return ConvertError(("'" + text + "' is not a valid floating point value").toStdString());
+        return ConvertError((QStringLiteral("“") + text + QStringLiteral("”不是有效的数字")).toStdString());
     };
 
-    const QString t = trim_blanks(text);
+    const QString t = trim_blanks(ascii_number_text(text));
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
@@ -356,6 +375,34 @@ double str_to_float(const QString &text)
     if (res.ec != std::errc() || res.ptr != body.data() + body.size())
         throw fail();
     return negative ? -value : value;
+}
+
+namespace {
+
+ConvertError field_error(const QString &field, const QString &text)
+{
+    if (trim_blanks(text).isEmpty())
+        return ConvertError((field + QStringLiteral("不能为空,请输入数字...")).toStdString());
+    return ConvertError((field + QStringLiteral("“") + text + QStringLiteral("”不是有效的数字,请检查...")).toStdString());
+}
+
+} // namespace
+
+double field_float(const QString &field, const QString &text)
+{
+    try {
+        return str_to_float(text);
+    } catch (const ConvertError &) {
+        throw field_error(field, text);
+    }
+}
+
+int field_integer(const QString &field, const QString &text)
+{
+    const double value = field_float(field, text);
+    if (value > 2147483647.0 || value < -2147483648.0)
+        throw ConvertError((field + QStringLiteral("“") + text + QStringLiteral("”太大了,请检查...")).toStdString());
+    return static_cast<int>(value);
 }
 
 QString float_text(double value)

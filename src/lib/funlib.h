@@ -18,6 +18,11 @@ QString pinyin_initials(const QString &text);
 // letter of its area-position code (or nothing), any other byte is copied.
 QByteArray pinyin_initials_gbk(const QByteArray &gbk);
 
+// A typed number with the full-width forms a Chinese input method gives
+// ("１２．５", "－３", "。" as the point) turned into their ASCII forms
+// ("12.5", "-3"); every other character is left as it is.
+QString ascii_number_text(const QString &text);
+
 // Loose check that a typed text is a number: rejects what is plainly not one
 // ("", "1-2", "1.2.3", "abc"), lets others through ("." and "12元" pass).
 bool is_number(const QString &text);
@@ -38,9 +43,17 @@ public:
 };
 
 // Strict conversion of a typed number ("." decimal separator, surrounding
-// blanks allowed). Throws ConvertError with the message
-// "'<text>' is not a valid floating point value" otherwise.
+// blanks allowed, full-width digits and points as their ASCII forms).
+// Throws ConvertError with the message "“<text>”不是有效的数字" otherwise.
 double str_to_float(const QString &text);
+
+// The same for the number typed into one field: the message of the
+// ConvertError names the field and the text ("单价“.”不是有效的数字,请检查...",
+// "数量不能为空,请输入数字...").
+double field_float(const QString &field, const QString &text);
+// A whole number typed into one field (a decimal part is dropped), with
+// the same messages.
+int field_integer(const QString &field, const QString &text);
 
 // A number as plain text, the way the shop shows stored quantities and prices:
 // up to 15 significant digits, no exponent for ordinary values, no trailing

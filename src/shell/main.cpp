@@ -13,6 +13,7 @@
 #include "quitsignals.h"
 #include "runmarker.h"
 #include "shell.h"
+#include "shopfolder.h"
 #include "shopstyle.h"
 #include "startup.h"
 
@@ -48,7 +49,15 @@ int main(int argc, char *argv[])
     font.setPixelSize(13);
     QApplication::setFont(font);
 
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // A copied program folder is its own shop; an installed program keeps
+    // its shop in the user's data folder.
+    QString folder;
+    try {
+        folder = shopfolder::choose(QCoreApplication::applicationDirPath());
+    } catch (const std::exception &e) {
+        DialogPrompter(nullptr, QStringLiteral("禾川商铺POS系统")).error(QString::fromUtf8(e.what()));
+        return 1;
+    }
     const IniFile ini(folder + QStringLiteral("main.ini"));
     const Options options = Options::load(ini);
     SystemClock clock;

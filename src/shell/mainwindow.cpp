@@ -55,10 +55,13 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     // caption names the panel in front.
     QApplication::setApplicationDisplayName(m_shell.appTitle());
 
-    // Fixed size with a system menu and a maximize box, no minimize box.
+    // Opens at 889 x 639 with a system menu and a maximize box, no minimize
+    // box; it can be made larger or maximised, and the panels' grids take
+    // the room.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(889, 639);
+    setMinimumSize(889, 639);
+    resize(889, 639);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     setAutoFillBackground(true);
@@ -68,7 +71,7 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 889, kBarHeight);
+    Panel1->setFixedHeight(kBarHeight);
     // A plain dark ground under the banner keeps the white captions readable
     // when the picture is missing.
     Panel1->setAutoFillBackground(true);
@@ -77,8 +80,10 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     Panel1->setPalette(bar);
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(Panel1->rect());
     Image1->setScaledContents(true);
+    auto *banner = new QVBoxLayout(Panel1);
+    banner->setContentsMargins(0, 0, 0, 0);
+    banner->addWidget(Image1);
 
     mp1 = navButton(Panel1, "mp1", QStringLiteral("商品销售"), 0);
     mp2 = navButton(Panel1, "mp2", QStringLiteral("历史查询"), 144);
@@ -93,7 +98,13 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
 
     panels = new QStackedWidget(this);
     panels->setObjectName(QStringLiteral("panels"));
-    panels->setGeometry(0, kBarHeight, 889, 639 - kBarHeight);
+    // The bar on top, the panels below it; with the bar hidden (checkout)
+    // the panels take the whole window.
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(Panel1);
+    frame->addWidget(panels, 1);
     p1 = new SalesPanel(m_shell, m_session);
     p6 = new CheckoutPanel(m_shell, m_session);
     p2 = m_history = new HistoryPanel(m_shell);
@@ -275,7 +286,6 @@ void MainWindow::showCheckout()
 {
     // The checkout covers the whole window, the navigation bar's place included.
     Panel1->hide();
-    panels->setGeometry(rect());
     panels->setCurrentWidget(p6);
     p6->open();
 }
@@ -283,7 +293,6 @@ void MainWindow::showCheckout()
 void MainWindow::leaveCheckout()
 {
     Panel1->show();
-    panels->setGeometry(0, kBarHeight, width(), height() - kBarHeight);
     panels->setCurrentWidget(p1);
     p1->focusCode();
 }

@@ -1,5 +1,6 @@
 #include "dialogprompter.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,20 @@ DialogPrompter::DialogPrompter(QWidget *parent, QString title)
 {
 }
 
+QWidget *DialogPrompter::owner() const
+{
+    // A box belongs to the window the user is working in (a settings or
+    // stock window over the sales window), so it opens over that window
+    // and never brings another one to the front.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    if (QWidget *focused = QApplication::focusWidget())
+        return focused->window();
+    return m_parent;
+}
+
 namespace {
 
 // A box with the shop's own Chinese button captions.
@@ -34,17 +49,17 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, cons
 
 void DialogPrompter::message(const QString &text)
 {
-    showBox(m_parent, QMessageBox::Information, m_title, text);
+    showBox(owner(), QMessageBox::Information, m_title, text);
 }
 
 void DialogPrompter::error(const QString &text)
 {
-    showBox(m_parent, QMessageBox::Critical, m_title, text);
+    showBox(owner(), QMessageBox::Critical, m_title, text);
 }
 
 bool DialogPrompter::askYesNo(const QString &caption, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, caption, shown(text), QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::Question, caption, shown(text), QMessageBox::NoButton, owner());
     QPushButton *yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -55,7 +70,7 @@ bool DialogPrompter::askYesNo(const QString &caption, const QString &text)
 
 bool DialogPrompter::inputText(const QString &caption, const QString &label, QString &value)
 {
-    QInputDialog dialog(m_parent);
+    QInputDialog dialog(owner());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(label);
     dialog.setTextValue(value);

@@ -8,7 +8,8 @@
 
 class DialogPrompter final : public Prompter {
 public:
-    // `parent` is the window the boxes belong to; `title` the caption of
+    // `parent` is the window the boxes belong to when no window of the
+    // program is active; `title` the caption of
     // plain messages and error boxes.
     DialogPrompter(QWidget *parent, QString title);
     void setTitle(const QString &title) { m_title = title; }
@@ -19,6 +20,10 @@ public:
     void error(const QString &text) override;
     bool askYesNo(const QString &caption, const QString &text) override;
     bool inputText(const QString &caption, const QString &label, QString &value) override;
+
+    // The window a box opens over: the active window (or modal box), else
+    // the window given.
+    QWidget *owner() const;
 
 private:
     QWidget *m_parent;

@@ -1,5 +1,7 @@
 #include "numberinput.h"
 
+#include "funlib.h"
+
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -35,7 +37,9 @@ bool isNumberKeyText(const QString &typed)
 {
     if (typed.size() != 1)
         return false;
-    const QChar c = typed.at(0);
+    // A full-width digit or point from a Chinese input method counts as its
+    // ASCII form.
+    const QChar c = fun_lib::ascii_number_text(typed).at(0);
     return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'\b' || c == u'\r';
 }
 

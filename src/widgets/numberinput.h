@@ -8,7 +8,7 @@
 class QLineEdit;
 
 // True for a typed character a number input takes: a digit, "-", ".",
-// Backspace or Enter.
+// Backspace or Enter, ASCII or full-width.
 bool isNumberKeyText(const QString &typed);
 
 // Selects the whole text whenever the edit gets the focus, by keyboard or

@@ -3,10 +3,22 @@
 
 #include "funlib.h"
 #include "options.h"
+#include "shopfolder.h"
 #include "shell.h"
 #include "testsupport.h"
 
 #include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class AppTest : public QObject {
     Q_OBJECT
@@ -21,6 +33,9 @@ private slots:
     void titleAndAmounts();
     void dueCardsAreEnabled();
     void closeDeletesOpenLinesOnly();
+    void copiedFolderIsItsOwnShop();
+    void installedProgramKeepsItsShopInTheUserData();
+    void markedInstallIsNeverTheShop();
 };
 
 void AppTest::missingFileGivesDefaults()
@@ -200,6 +215,65 @@ void AppTest::closeDeletesOpenLinesOnly()
     db.execute("insert into saled_info(ck_no) values('D')");
     deleteOpenLines(db);
     QCOMPARE(db.scalar("select group_concat(ck_no) from saled_info").toString(), QStringLiteral("C"));
+}
+
+void AppTest::copiedFolderIsItsOwnShop()
+{
+    QTemporaryDir program;
+    QTemporaryDir data;
+    const QString shop = shopfolder::choose(program.path(), data.path());
+    QCOMPARE(shop, QDir(program.path()).absolutePath() + u'/');
+    QVERIFY(shopfolder::isPortable(program.path()));
+    QVERIFY(!QDir(data.path() + QStringLiteral("/shoppos")).exists());
+    // The write probe leaves nothing behind.
+    QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void AppTest::installedProgramKeepsItsShopInTheUserData()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes to a read-only folder");
+    QTemporaryDir root;
+    const QString program = root.path() + QStringLiteral("/lib/shoppos");
+    QVERIFY(QDir().mkpath(program + QStringLiteral("/rtf")));
+    QVERIFY(QDir().mkpath(program + QStringLiteral("/skin")));
+    for (const char *name : {"/rtf/sale_report.rtf", "/skin/b3.jpg"}) {
+        QFile file(program + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("shipped");
+    }
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    QVERIFY(QFile::setPermissions(program, readOnly));
+    const QString data = root.path() + QStringLiteral("/data");
+
+    QVERIFY(!shopfolder::isPortable(program));
+    const QString shop = shopfolder::choose(program, data);
+    QCOMPARE(shop, data + QStringLiteral("/shoppos/"));
+    QCOMPARE(readAll(shop + QStringLiteral("rtf/sale_report.rtf")), QByteArray("shipped"));
+    QCOMPARE(readAll(shop + QStringLiteral("skin/b3.jpg")), QByteArray("shipped"));
+
+    // The owner's own layout is never overwritten by a later start.
+    {
+        QFile own(shop + QStringLiteral("rtf/sale_report.rtf"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("mine");
+    }
+    QCOMPARE(shopfolder::choose(program, data), shop);
+    QCOMPARE(readAll(shop + QStringLiteral("rtf/sale_report.rtf")), QByteArray("mine"));
+    QFile::setPermissions(program, readOnly | QFileDevice::WriteOwner);
+}
+
+void AppTest::markedInstallIsNeverTheShop()
+{
+    // Writable (an administrator's run), and still installed.
+    QTemporaryDir program;
+    QTemporaryDir data;
+    QFile marker(program.filePath(shopfolder::installedMarker()));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QVERIFY(!shopfolder::isPortable(program.path()));
+    QCOMPARE(shopfolder::choose(program.path(), data.path()), data.path() + QStringLiteral("/shoppos/"));
+    QVERIFY(QDir(data.path() + QStringLiteral("/shoppos")).exists());
 }
 
 QTEST_GUILESS_MAIN(AppTest)

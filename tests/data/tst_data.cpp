@@ -1,6 +1,7 @@
 // The database layer: a new file's schema and fixed rows, bound values,
 // the transaction guard and the record sets the grids and handlers use.
 
+#include "collation.h"
 #include "database.h"
 #include "migrations.h"
 #include "recordset.h"
@@ -18,6 +19,8 @@ private slots:
     void existingFileIsKept();
     void versionOneFileIsMigrated();
     void connectionSettings();
+    void namesInPinyinOrder_data();
+    void namesInPinyinOrder();
     void nameOnlyGoodsDropOutOfJoins();
     void quotesAndPercentAreJustCharacters();
     void errorsCarryTheEngineMessage();
@@ -120,6 +123,39 @@ void DataTest::connectionSettings()
     QCOMPARE(shop.db().scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
     QCOMPARE(shop.db().scalar("PRAGMA synchronous").toInt(), 2); // FULL
     QVERIFY(shop.db().scalar("PRAGMA busy_timeout").toInt() > 0);
+}
+
+void DataTest::namesInPinyinOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("ordered");
+    QTest::newRow("goods") << QStringList{"牛仔裤", "纯棉衬衫", "T恤", "阿迪短袜"}
+                           << QStringList{"阿迪短袜", "纯棉衬衫", "牛仔裤", "T恤"};
+    QTest::newRow("colours") << QStringList{"天蓝", "白色", "黑色", "藏青"}
+                             << QStringList{"白色", "藏青", "黑色", "天蓝"};
+    QTest::newRow("latin letters ignore case") << QStringList{"b2", "A1", "a3"} << QStringList{"A1", "a3", "b2"};
+}
+
+void DataTest::namesInPinyinOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, ordered);
+    TestShop shop;
+    Database &db = shop.db();
+    for (const QString &name : names)
+        db.execute(QStringLiteral("insert into color_info(c_name) values(?)"), {name});
+    QStringList read;
+    for (const QSqlRecord &r :
+         db.rows(QStringLiteral("select c_name from color_info order by ") + collation::byName(QStringLiteral("c_name"))))
+        read << r.value(0).toString();
+    QCOMPARE(read, ordered);
+    // Descending is the exact reverse.
+    QStringList reversed;
+    for (const QSqlRecord &r : db.rows(QStringLiteral("select c_name from color_info order by ")
+                                       + collation::byName(QStringLiteral("c_name")) + QStringLiteral(" desc")))
+        reversed.prepend(r.value(0).toString());
+    QCOMPARE(reversed, ordered);
+    QVERIFY(collation::comparePinyin(ordered.first(), ordered.last()) < 0);
 }
 
 void DataTest::nameOnlyGoodsDropOutOfJoins()

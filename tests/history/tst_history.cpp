@@ -425,7 +425,7 @@ void HistoryTest::returnByKeyboardAlone()
              QStringLiteral("确定对帐单: 20261210090000的商品:[ 男士衬衫 ] 退货吗...\r\n退款方式:现金"));
     QCOMPARE(r.shop.prompter.shown.at(1).caption, QStringLiteral("退货数量"));
     QCOMPARE(r.shop.prompter.shown.at(1).text, QStringLiteral("请输入退货数量:\n"));
-    QCOMPARE(r.shop.prompter.last(), QStringLiteral("退货成功,自动更新库存数量..."));
+    QVERIFY(r.shop.prompter.last().startsWith(QStringLiteral("退货成功,自动更新库存数量...\r\n退还顾客: ")));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toString(), r.first);
 
@@ -453,7 +453,8 @@ void HistoryTest::returnDialogs_data()
     QTest::newRow("zero") << true << QStringLiteral("0") << QStringLiteral("退货数量有误,本次退货自动取消...") << false;
     QTest::newRow("letters") << true << QStringLiteral("abc") << QStringLiteral("退货数量有误,本次退货自动取消...") << false;
     QTest::newRow("nothing") << true << QStringLiteral("") << QStringLiteral("退货数量有误,本次退货自动取消...") << false;
-    QTest::newRow("all of it") << true << QStringLiteral("3") << QStringLiteral("退货成功,自动更新库存数量...") << true;
+    QTest::newRow("all of it") << true << QStringLiteral("3")
+                               << QStringLiteral("退货成功,自动更新库存数量...\r\n退还顾客: 270 元,帐单金额现为: 0 元") << true;
 }
 
 void HistoryTest::returnDialogs()
@@ -490,8 +491,7 @@ void HistoryTest::singlePieceIsNotAsked()
     r.shop.prompter.answer(true);
     r.panel.N1Click();
     QVERIFY(r.shop.prompter.texts(QStringLiteral("input")).isEmpty());
-    QCOMPARE(r.shop.prompter.last(), QStringLiteral("退货成功,自动更新库存数量..."));
-    QCOMPARE(r.shop.bill(r.second).value(0).toDouble(), 24.0);
+    QCOMPARE(r.shop.prompter.last(), QStringLiteral("退货成功,自动更新库存数量...\r\n退还顾客: 100 元,帐单金额现为: 24 元"));
 }
 
 QTEST_MAIN(HistoryTest)

@@ -78,10 +78,14 @@ void ReturnsTest::refundAndRecords()
     ReturnService returns(s.db(), s.clock);
     const ReturnResult result = returns.returnLine(line, quantity, stockModule);
     QVERIFY2(result.ok(), qPrintable(result.message));
-    QCOMPARE(result.message, QStringLiteral("退货成功,自动更新库存数量..."));
     QCOMPARE(result.refund, money::fromDouble(refund));
 
     const QSqlRecord after = s.bill(bill);
+    // The second line says what to hand back and what the bill comes to now.
+    QCOMPARE(result.billLeft, money::fromDouble(after.value(0).toDouble()));
+    QCOMPARE(result.message, QStringLiteral("退货成功,自动更新库存数量...\r\n退还顾客: %1 元,帐单金额现为: %2 元")
+                                 .arg(money::plainText(money::fromDouble(refund)),
+                                      money::plainText(result.billLeft)));
     // The bill's amounts move by the refund, to the cent.
     const auto cents = [](const QVariant &v) { return money::fromDouble(v.toDouble()); };
     QCOMPARE(cents(after.value(0)), cents(before.value(0)) - result.refund);

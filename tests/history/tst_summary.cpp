@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -117,8 +118,9 @@ void SummaryTest::goodsList_data()
     const Pair shirtOther{QStringLiteral("男士衬衫"), QStringLiteral("北极星")};
     const Pair shirt{QStringLiteral("男士衬衫"), QStringLiteral("绿岸")};
     const Pair jeans{QStringLiteral("牛仔裤"), QStringLiteral("绿岸")};
+    // Names descending in pinyin order (牛 niu before 男 nan), brands ascending.
     QTest::newRow("the year: one name under two brands") << QDate(2026, 1, 1) << QDate(2026, 12, 31)
-                                                         << Pairs{shirtOther, shirt, jeans};
+                                                         << Pairs{jeans, shirtOther, shirt};
     QTest::newRow("one day") << QDate(2026, 12, 1) << QDate(2026, 12, 1) << Pairs{jeans};
     QTest::newRow("a day of returns only") << QDate(2026, 11, 15) << QDate(2026, 11, 15) << Pairs{shirt};
     QTest::newRow("a day of open lines only") << QDate(2026, 10, 6) << QDate(2026, 10, 6) << Pairs{};
@@ -224,10 +226,15 @@ void SummaryTest::searchFillsBothGrids()
     p.search(QDate(2026, 1, 1), QDate(2026, 12, 31));
     QVERIFY(p.shop.prompter.shown.empty());
     DataGrid *goods = p.panel.DBGridEh3;
-    QCOMPARE(goods->cellText(0, 0), QStringLiteral("北极星"));
-    QCOMPARE(goods->cellText(0, 1), QStringLiteral("男士衬衫"));
+    QCOMPARE(goods->cellText(0, 0), QStringLiteral("绿岸"));
+    QCOMPARE(goods->cellText(0, 1), QStringLiteral("牛仔裤"));
+    QCOMPARE(goods->cellText(1, 0), QStringLiteral("北极星"));
+    QCOMPARE(goods->cellText(1, 1), QStringLiteral("男士衬衫"));
     QCOMPARE(goods->footerText(0), QStringLiteral("合计:"));
     QCOMPARE(goods->footerText(1), QStringLiteral("3种商品种类"));
+    // The total over every goods listed, net of the returns.
+    QCOMPARE(p.panel.allTotal->text(), QStringLiteral("全部商品合计: 数量 5 件, 金额 340 元"));
+    p.panel.goodsQuery()->setCurrentRow(1);
     QCOMPARE(p.panel.GroupBox1->title(), QStringLiteral("男士衬衫在[2026-01-01至2026-12-31]的销售汇总明细"));
 
     DataGrid *detail = p.panel.DBGridEh4;
@@ -238,7 +245,7 @@ void SummaryTest::searchFillsBothGrids()
     QCOMPARE(detail->footerText(7), QStringLiteral("160.0元"));
 
     // The other brand: three rows, shown with their display formats.
-    p.panel.goodsQuery()->setCurrentRow(1);
+    p.panel.goodsQuery()->setCurrentRow(2);
     QCOMPARE(p.panel.detailQuery()->count(), 3);
     QCOMPARE(detail->cellText(0, 0), QStringLiteral("2026-10"));
     QCOMPARE(detail->cellText(0, 5), QStringLiteral("86.67"));

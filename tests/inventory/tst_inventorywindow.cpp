@@ -787,18 +787,19 @@ void TestInventoryWindow::stockTableWithoutSizes()
 {
     InventoryShop s;
     stockShirts(s);
-    const qint64 scarf = s.shop.addGoods(QStringLiteral("围巾"), "WJ", s.goods.brand, "W1", QStringLiteral("红"),
+    const qint64 scarf = s.shop.addGoods(QStringLiteral("红围巾"), "WJ", s.goods.brand, "W1", QStringLiteral("红"),
                                          QStringLiteral("特大"), 9, {});
     s.shop.setStock(scarf, 3);
     InventoryWindow &w = s.open();
-    // The first name has no size of size_info: the message, no table.
-    QCOMPARE(entries(w.fcb2), QStringList({"围巾", "男士衬衫"}));
-    QCOMPARE(s.prompter.texts("message"), QStringList{QStringLiteral("围巾没有库存记录...")});
+    // The first name (in pinyin order) has no size of size_info: the
+    // message, no table.
+    QCOMPARE(entries(w.fcb2), QStringList({"红围巾", "男士衬衫"}));
+    QCOMPARE(s.prompter.texts("message"), QStringList{QStringLiteral("红围巾没有库存记录...")});
     QVERIFY(w.DBGridEh1->columns().isEmpty());
     choose(w.fcb2, QStringLiteral("男士衬衫"));
     QCOMPARE(w.ADOQuery4->count(), 3);
     // Choosing it again leaves the table as it was.
-    choose(w.fcb2, QStringLiteral("围巾"));
+    choose(w.fcb2, QStringLiteral("红围巾"));
     QCOMPARE(w.ADOQuery4->count(), 3);
     QCOMPARE(w.Label19->text(), QStringLiteral("当前[ 男士衬衫 ]的库存明细一览表"));
     // The printed report names the goods of the table, not the last choice.

@@ -380,7 +380,7 @@ void TestStockIn::goodsNameLists()
         return out;
     };
     QCOMPARE(names(inventory_sql::pendingNames()), QStringList{QStringLiteral("牛仔裤")});
-    QCOMPARE(names(inventory_sql::stockNames()), QStringList({QStringLiteral("牛仔裤"), QStringLiteral("男士衬衫")}));
+    QCOMPARE(names(inventory_sql::stockNames()), QStringList({QStringLiteral("男士衬衫"), QStringLiteral("牛仔裤")})); // pinyin order
 }
 
 QTEST_GUILESS_MAIN(TestStockIn)

@@ -171,6 +171,7 @@ void TestStockMatrix::titleWidthFromInput_data()
     QTest::newRow("whole number") << "120" << 120;
     QTest::newRow("not a number gives 90") << "abc" << 90;
     QTest::newRow("fraction dropped") << "85.7" << 85;
+    QTest::newRow("full-width digits") << "１２０" << 120;
     QTest::newRow("nothing before the point") << ".5" << -1;
     QTest::newRow("passes the check, no integer") << "12元" << -1;
 }
@@ -179,9 +180,15 @@ void TestStockMatrix::titleWidthFromInput()
 {
     QFETCH(QString, input);
     QFETCH(int, width);
-    if (width < 0)
-        QVERIFY_THROWS_EXCEPTION(fun_lib::ConvertError, stock_matrix::titleWidthFromInput(input));
-    else
+    if (width < 0) {
+        try {
+            stock_matrix::titleWidthFromInput(input);
+            QFAIL("accepted");
+        } catch (const fun_lib::ConvertError &e) {
+            // Said in Chinese, naming the field and the text.
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("标题宽度“%1”不是有效的整数,请检查...").arg(input));
+        }
+    } else
         QCOMPARE(stock_matrix::titleWidthFromInput(input), width);
 }
 

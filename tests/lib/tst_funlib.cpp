@@ -34,6 +34,8 @@ private slots:
     void strToFloat();
     void strToFloatRejects_data();
     void strToFloatRejects();
+    void fieldNumberMessages_data();
+    void fieldNumberMessages();
 
     void floatText_data();
     void floatText();
@@ -210,6 +212,11 @@ void TestFunLib::strToFloat_data()
     QTest::newRow("trailing point") << QStringLiteral("5.") << 5.0;
     QTest::newRow("leading zeros") << QStringLiteral("007.50") << 7.5;
     QTest::newRow("tab trimmed") << QStringLiteral("\t2\n") << 2.0;
+    // What a Chinese input method types.
+    QTest::newRow("full-width digits and point") << QStringLiteral("１２．５") << 12.5;
+    QTest::newRow("full-width minus") << QStringLiteral("－３") << -3.0;
+    QTest::newRow("ideographic full stop") << QStringLiteral("８。５") << 8.5;
+    QTest::newRow("full-width digit") << QStringLiteral("１") << 1.0;
 }
 
 void TestFunLib::strToFloat()
@@ -236,7 +243,7 @@ void TestFunLib::strToFloatRejects_data()
     QTest::newRow("exponent") << QStringLiteral("1e5");
     QTest::newRow("hex") << QStringLiteral("0x10");
     QTest::newRow("infinity") << QStringLiteral("inf");
-    QTest::newRow("full-width digit") << QStringLiteral("１");
+    QTest::newRow("full-width letters") << QStringLiteral("１ａ");
 }
 
 void TestFunLib::strToFloatRejects()
@@ -246,9 +253,38 @@ void TestFunLib::strToFloatRejects()
         const double value = str_to_float(text);
         QFAIL(qPrintable(QStringLiteral("accepted, gave %1").arg(value)));
     } catch (const ConvertError &e) {
-        QCOMPARE(QString::fromUtf8(e.what()),
-                 QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("“%1”不是有效的数字").arg(text));
     }
+}
+
+void TestFunLib::fieldNumberMessages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("lone point") << QStringLiteral(".") << QStringLiteral("单价“.”不是有效的数字,请检查...");
+    QTest::newRow("empty") << QString() << QStringLiteral("单价不能为空,请输入数字...");
+    QTest::newRow("blanks") << QStringLiteral("  ") << QStringLiteral("单价不能为空,请输入数字...");
+    QTest::newRow("unit") << QStringLiteral("12元") << QStringLiteral("单价“12元”不是有效的数字,请检查...");
+}
+
+void TestFunLib::fieldNumberMessages()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    for (const bool integer : {false, true}) {
+        try {
+            if (integer)
+                field_integer(QStringLiteral("单价"), text);
+            else
+                field_float(QStringLiteral("单价"), text);
+            QFAIL("accepted");
+        } catch (const ConvertError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
+    }
+    QCOMPARE(field_float(QStringLiteral("单价"), QStringLiteral("１２．５")), 12.5);
+    QCOMPARE(field_integer(QStringLiteral("份数"), QStringLiteral("３.９")), 3);
 }
 
 void TestFunLib::floatText_data()

@@ -130,6 +130,11 @@ private slots:
     void printerDeviceTexts();
     void printerChoiceBoxWritesThePrinterSection();
     void printerChoiceBoxTestPrint();
+    void testPrintSaysWhenReceiptsAreOff();
+    void cutNamesEndInAnEllipsis_data();
+    void cutNamesEndInAnEllipsis();
+    void lpFailuresSaidInChinese_data();
+    void lpFailuresSaidInChinese();
 };
 
 void TestEscPos::textReceiptReadsLikeTheReceipt()
@@ -152,6 +157,7 @@ void TestEscPos::textReceiptReadsLikeTheReceipt()
     const PrintedLine *thanks = printed.line(QStringLiteral("谢谢惠顾"));
     QVERIFY(thanks && thanks->doubleSize);
     QVERIFY(printed.line(QStringLiteral("销售时间: 2026-12-13 10:30:00")));
+    QVERIFY(printed.line(QStringLiteral("帐单号: ") + kBill));
     const PrintedLine *head = printed.line(QStringLiteral("商品名称"));
     QVERIFY(head);
     QCOMPARE(head->bold, QStringList({"商品名称", "数量", "小计"}));
@@ -197,6 +203,8 @@ void TestEscPos::longGoodsNameIsCutBeforeItsQuantity()
     const PrintedLine *goods = printed.line(QStringLiteral("\"特大号\""));
     QVERIFY(goods);
     QVERIFY(goods->columns() <= 32);
+    // The cut name says it was cut.
+    QVERIFY2(goods->text.contains(QStringLiteral("…")), qPrintable(goods->text));
     QVERIFY(goods->text.contains(QStringLiteral(" 3 ")));
     QVERIFY(goods->text.endsWith(QStringLiteral("30")));
 }
@@ -554,6 +562,68 @@ void TestEscPos::printerChoiceBoxTestPrint()
     QVERIFY(printed.line(QStringLiteral("谢谢惠顾")));
     QCOMPARE(printed.count(QStringLiteral("cut")), 1);
     QCOMPARE(printed.count(QStringLiteral("drawer")), 0);
+}
+
+void TestEscPos::testPrintSaysWhenReceiptsAreOff()
+{
+    // A printer that works, and receipts still off at checkout: the test
+    // print says so, or the owner waits for a receipt that never comes.
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    QByteArray settings = ini(device, QStringLiteral("text"), false, false);
+    settings.replace("print_ticket=1", "print_ticket=0");
+    ReceiptShop shop(settings);
+    PrinterChoiceBox box(*shop.shell);
+    QSignalSpy finished(box.printing(), &ReceiptPrinting::rawJobFinished);
+    QTest::mouseClick(box.testButton, Qt::LeftButton);
+    QTRY_COMPARE(finished.count(), 1);
+    QTRY_COMPARE(shop.prompter.last(),
+                 QStringLiteral("测试打印已发送到 ") + device
+                     + QStringLiteral("\r\n\r\n注意:\"结帐后打印小票\"没有勾选,结帐时不会打印小票."
+                                      "\r\n请在 系统设置 - 打印设置 中勾选."));
+}
+
+void TestEscPos::cutNamesEndInAnEllipsis_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fits") << QStringLiteral("纯棉衬衫") << 8 << QStringLiteral("纯棉衬衫");
+    QTest::newRow("chinese cut") << QStringLiteral("纯棉加厚男士衬衫") << 8 << QStringLiteral("纯棉加…");
+    QTest::newRow("odd room") << QStringLiteral("纯棉加厚男士衬衫") << 9 << QStringLiteral("纯棉加…");
+    QTest::newRow("ascii cut") << QStringLiteral("ABCDEFGHIJ") << 6 << QStringLiteral("ABCD…");
+}
+
+void TestEscPos::cutNamesEndInAnEllipsis()
+{
+    QFETCH(QString, text);
+    QFETCH(int, columns);
+    QTEST(escpos::elideToColumns(text, columns), "shown");
+    QVERIFY(escpos::columnsOf(escpos::elideToColumns(text, columns)) <= columns);
+}
+
+void TestEscPos::lpFailuresSaidInChinese_data()
+{
+    QTest::addColumn<QString>("lpSaid");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no such queue") << "lp: The printer or class does not exist." << 1
+                                   << "打印队列 POS58 不存在,请在打印机设置里检查队列名";
+    QTest::newRow("queue disabled") << "lp: Destination \"POS58\" is not accepting jobs." << 1
+                                    << "打印队列 POS58 已停用,不接受打印任务(cupsaccept POS58 可以启用)";
+    QTest::newRow("no scheduler") << "lp: Scheduler is not running." << 1 << "CUPS 打印服务没有运行,请启动 cups";
+    QTest::newRow("no server") << "lp: Unable to connect to server: Connection refused" << 1
+                               << "连接不上 CUPS 打印服务,请检查 cups 是否在运行";
+    QTest::newRow("forbidden") << "lp: Forbidden" << 1 << "没有权限向打印队列 POS58 发送任务";
+    QTest::newRow("anything else") << "lp: Something new" << 2 << "lp 命令出错(退出码 2)";
+    QTest::newRow("crashed") << "" << -1 << "lp 命令意外中止";
+}
+
+void TestEscPos::lpFailuresSaidInChinese()
+{
+    QFETCH(QString, lpSaid);
+    QFETCH(int, exitCode);
+    QTEST(lpFailureText(QStringLiteral("POS58"), lpSaid, exitCode), "shown");
 }
 
 QTEST_MAIN(TestEscPos)

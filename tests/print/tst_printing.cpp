@@ -118,6 +118,14 @@ private slots:
     void billSettledAtTheCounterKeepsItsReceipt();
 };
 
+// A receipt on the system printer is one page as long as its print (a
+// roll), not a sheet of the layout's 279 mm.
+static void expectRoll(const QSizeF &paper)
+{
+    QCOMPARE(paper.width(), 58.0);
+    QVERIFY2(paper.height() > 40 && paper.height() < 150, qPrintable(QString::number(paper.height())));
+}
+
 void TestPrinting::initTestCase()
 {
     if (!havePdfToText())
@@ -302,11 +310,14 @@ void TestPrinting::reprintPrintsThroughTheDialog()
     QVERIFY(dialog);
     // The dialog starts from the layout's copies, not page_copies.
     QCOMPARE(dialog->printer()->copyCount(), 2);
-    QCOMPARE(dialog->printer()->pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(58, 279.401));
+    expectRoll(dialog->printer()->pageLayout().pageSize().size(QPageSize::Millimeter));
     dialog->accept();
     const QString printed = till.printedText();
     for (const char *expected : {"结帐时间:", "折后:", "折前合计:", "100元", "90元", "纯棉衬衫", "54"})
         QVERIFY2(printed.contains(QString::fromUtf8(expected)), expected);
+    // The bill number, by which a return finds the bill.
+    QVERIFY(printed.contains(QStringLiteral("帐单号:")));
+    QVERIFY(printed.contains(kBill));
     QCOMPARE(till.shop.prompter.texts(QStringLiteral("question")).size(), 1);
     QVERIFY(till.shop.prompter.texts(QStringLiteral("message")).isEmpty());
 }
@@ -360,7 +371,7 @@ void TestPrinting::detailedLayoutPrintsArticleColourAndSize()
     // Only the layout with article number, colour and size is there: the option must pick it.
     QVERIFY(QFile::remove(till.shop.folder() + QStringLiteral("rtf/sale_report.rtf")));
     till.afterCheckout(kBill);
-    QVERIFY(till.shop.prompter.shown.empty());
+    QVERIFY2(till.shop.prompter.shown.empty(), qPrintable(till.shop.prompter.last()));
     const QString printed = till.printedText();
     for (const char *expected : {"货号:", "A1001", "白", "纯棉衬衫"})
         QVERIFY2(printed.contains(QString::fromUtf8(expected)), expected);
@@ -372,7 +383,7 @@ void TestPrinting::previewShowsTheReceipt()
     till.printing->preview(kBill);
     auto *dialog = till.window.findChild<QPrintPreviewDialog *>(QStringLiteral("previewDialog"));
     QVERIFY(dialog);
-    QCOMPARE(dialog->printer()->pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(58, 279.401));
+    expectRoll(dialog->printer()->pageLayout().pageSize().size(QPageSize::Millimeter));
     auto *pages = dialog->findChild<QPrintPreviewWidget *>();
     QVERIFY(pages);
     QTRY_COMPARE(pages->pageCount(), 1);

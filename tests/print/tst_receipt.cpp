@@ -123,9 +123,12 @@ void TestReceipt::shippedLayoutsHoldTheElements_data()
     const QVector<Row> rows = {
         {"ppLabel1", QStringLiteral("2"), 16, true, centre, {23.960, 1.058, 2.879, 6.435}, true},
         {"ppLabel12", QStringLiteral("谢谢惠顾"), 12, true, centre, {16.848, 8.202, 17.103, 4.826}, true},
-        {"ppLabel2", QStringLiteral("销售时间:"), 8, false, left, {0.794, 14.288, 12.785, 3.217}, true},
-        {"ppLabel23", QStringLiteral("Label23"), 8, false, left, {38.894, 18.521, 10.075, 3.217}, true},
-        {"ppLabel5", QStringLiteral("小计"), 9, true, left, {39.952, 25.135, 6.435, 3.641}, true},
+        // The bill number's row under the greeting; the rows below it moved down.
+        {"ppLabel40", QStringLiteral("帐单号:"), 8, false, left, {3.440, 14.288, 9.948, 3.217}, true},
+        {"ppLabel41", QStringLiteral("Label41"), 8, false, left, {14.288, 14.288, 30.000, 3.217}, true},
+        {"ppLabel2", QStringLiteral("销售时间:"), 8, false, left, {0.794, 18.257, 12.785, 3.217}, true},
+        {"ppLabel23", QStringLiteral("Label23"), 8, false, left, {38.894, 22.490, 10.075, 3.217}, true},
+        {"ppLabel5", QStringLiteral("小计"), 9, true, left, {39.952, 29.104, 6.435, 3.641}, true},
         {"ppDBText4", QStringLiteral("g_name"), 8, true, left, {0.265, 0.265, 8.890, 3.217}, true},
         {"ppDBText2", QStringLiteral("s_amount"), 8, true, right, {19.103, 0.265, 11.853, 3.217}, true},
         {"ppDBText5", QStringLiteral("s_price"), 8, true, left, {9.260, 4.498, 10.372, 3.217}, true},
@@ -151,7 +154,7 @@ void TestReceipt::shippedLayoutsHoldTheElements()
     QCOMPARE(layout.page.margins, QMarginsF(1.3, 2.5, 2.0, 6.35));
     QCOMPARE(layout.page.copies, 2);
     QCOMPARE(layout.page.documentName, QStringLiteral("Report"));
-    QCOMPARE(layout.header.height, 29.104);
+    QCOMPARE(layout.header.height, 33.073);
     QCOMPARE(layout.summary.height, 38.629);
 
     const LayoutElement *e = layout.element(name);
@@ -460,7 +463,7 @@ void TestReceipt::elementBoxesInMillimetres()
     const QVector<PlacedPage> pages = placed(shop, QStringLiteral("20261213102000"), ReceiptFilling::Reprint);
     QCOMPARE(pages.size(), 1);
     const PlacedPage &page = pages.first();
-    const double x = margins.left(), header = margins.top(), detail = header + 29.104,
+    const double x = margins.left(), header = margins.top(), detail = header + 33.073,
                  summary = detail + 2 * 9.26;
 
     auto box = [&](const char *name, int index = 0) {
@@ -475,7 +478,8 @@ void TestReceipt::elementBoxesInMillimetres()
     QVERIFY(near(box("ppLabel1").center().x(), x + 23.960 + 2.879 / 2));
     // Left-aligned: from the left edge.
     QVERIFY(near(box("ppLabel2").left(), x + 0.794));
-    QVERIFY(near(box("ppLabel2").top(), header + 14.288));
+    QVERIFY(near(box("ppLabel2").top(), header + 18.257));
+    QVERIFY(near(box("ppLabel41").top(), header + 14.288));
     QVERIFY(near(box("ppLabel23").left(), x + 38.894));
     // Right-aligned fields of the second record end at left + width.
     QVERIFY(near(box("ppDBText2", 1).right(), x + 19.103 + 11.853));
@@ -518,7 +522,7 @@ void TestReceipt::imageInkStaysInsideTheMargins()
     QVERIFY(inkIn(image, page.find(QStringLiteral("ppLabel12"))->box));
     QVERIFY(inkIn(image, page.find(QStringLiteral("ppLabel1"))->box));
     // The hidden phone caption leaves its place blank.
-    const double summary = 2.5 + 29.104 + 9.26;
+    const double summary = 2.5 + 33.073 + 9.26;
     QVERIFY(!inkIn(image, QRectF(1.3 + 0.265, summary + 32.015, 6.5, 3.0)));
 }
 

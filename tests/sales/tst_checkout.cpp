@@ -564,7 +564,12 @@ void CheckoutTest::cardAddsScore()
     CheckoutPanel &p = c.checkout();
     Counter::type("V001");
     QCOMPARE(c.focused(), p.e5);
+    // The card's own Enter leaves the salesperson to be typed; the next
+    // Enter moves on to the cash.
     Counter::press(Qt::Key_Return);
+    QCOMPARE(c.focused(), p.e5);
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(c.focused(), p.Edit1);
     Counter::type("100");
     QCOMPARE(p.Label23->text(), QStringLiteral("100.0"));
     c.prompter.answer(true);
@@ -654,6 +659,7 @@ void CheckoutTest::faultInTransactionLeavesDatabaseAsBefore()
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
     Counter::type("V001");
+    Counter::press(Qt::Key_Return);
     Counter::press(Qt::Key_Return);
     Counter::type("200");
     c.prompter.answer(true);
@@ -957,7 +963,7 @@ void CheckoutTest::rateOnItsWayShowsNoBox()
     QVERIFY(!p.ssp1->isEnabled());
     QVERIFY(c.prompter.shown.empty());
     Counter::press(Qt::Key_Return);
-    QCOMPARE(c.prompter.texts("error"), QStringList(QStringLiteral("'.' is not a valid floating point value")));
+    QCOMPARE(c.prompter.texts("error"), QStringList(QStringLiteral("折扣“.”不是有效的数字,请检查...")));
     QCOMPARE(int(c.prompter.shown.size()), 1); // no question asked
     QCOMPARE(rows(c.db(), "checkout_info"), 0);
     QCOMPARE(openLineCount(c.db(), bill), 1);

@@ -41,6 +41,11 @@ SalesPanel &takeBackFirstOfTwo(Counter &counter)
 class SalesTest : public QObject {
     Q_OBJECT
 private slots:
+    void scanNeverBecomesAQuantityOrPrice_data();
+    void scanNeverBecomesAQuantityOrPrice();
+    void tooLargeQuantityOrPriceRefused_data();
+    void tooLargeQuantityOrPriceRefused();
+    void fullWidthNumbersCount();
     void codeSearchMatching_data();
     void codeSearchMatching();
     void scanTakesTheOneMatch_data();
@@ -329,8 +334,8 @@ void SalesTest::textThatIsNoNumberPreviewsNothing()
     // Only the save reports it; the next scan goes to the code field.
     p.e3->setFocus();
     Counter::press(Qt::Key_Return);
-    QCOMPARE(counter.prompter.texts("error"),
-             QStringList(QStringLiteral("'") + typed + QStringLiteral("' is not a valid floating point value")));
+    // Said in Chinese, naming the field and the text.
+    QCOMPARE(counter.prompter.texts("error"), QStringList(QStringLiteral("价格“") + typed + QStringLiteral("”不是有效的数字,请检查...")));
     QCOMPARE(int(counter.prompter.shown.size()), 1);
     QVERIFY(counter.openLines().isEmpty());
     QCOMPARE(counter.focused(), p.e1);
@@ -591,7 +596,8 @@ void SalesTest::pasteMeetsTheKeyRules_data()
     QTest::newRow("quantity, number") << "e2" << "12.5" << ctrlV << "12.5";
     QTest::newRow("price, quote") << "e3" << "'" << shiftInsert << "7";
     QTest::newRow("price, emoji") << "e3" << "3\U0001F600" << ctrlV << "7";
-    QTest::newRow("price, barcode") << "e3" << "6900000000011" << ctrlV << "6900000000011";
+    // A barcode is a scan, never a price: it goes on to the code field (below).
+    QTest::newRow("price, barcode") << "e3" << "6900000000011" << ctrlV << "0";
     QTest::newRow("cash, comma") << "Edit1" << "1,5" << shiftInsert << "7";
     QTest::newRow("cash, negative") << "Edit1" << "-3" << ctrlV << "-3";
 }
@@ -620,6 +626,10 @@ void SalesTest::pasteMeetsTheKeyRules()
 
     QCOMPARE(edit->text(), text);
     QVERIFY(counter.prompter.shown.empty());
+    if (BillLines::looksLikeBarcode(pasted) && field != QLatin1String("Edit1")) {
+        QCOMPARE(counter.sales().e1->text(), pasted);
+        QCOMPARE(counter.focused(), counter.sales().e1);
+    }
 }
 
 void SalesTest::tabReachesLinesAndHeldBills()
@@ -811,6 +821,87 @@ void SalesTest::optionsActAtOnce()
     counter.sell("6900000000042", "1", "12");
     QCOMPARE(counter.openLines().size(), 2);
     QVERIFY(counter.prompter.shown.empty());
+}
+
+void SalesTest::scanNeverBecomesAQuantityOrPrice_data()
+{
+    QTest::addColumn<bool>("inPrice");
+    QTest::newRow("second scan in the quantity") << false;
+    QTest::newRow("second scan in the price") << true;
+}
+
+void SalesTest::scanNeverBecomesAQuantityOrPrice()
+{
+    QFETCH(bool, inPrice);
+    Counter counter;
+    counter.start();
+    SalesPanel &p = counter.sales();
+    Counter::type("6900000000042");
+    Counter::press(Qt::Key_Return);
+    QCOMPARE(counter.focused(), p.e2);
+    if (inPrice) {
+        Counter::type("2");
+        Counter::press(Qt::Key_Return);
+        QCOMPARE(counter.focused(), p.e3);
+    }
+    // The cashier scans the next goods before finishing this one.
+    Counter::type("6900000000035");
+    Counter::press(Qt::Key_Return);
+
+    // It was taken as the next scan: the jeans are looked up, nothing sold.
+    QCOMPARE(p.e1->text(), QStringLiteral("6900000000035"));
+    QCOMPARE(p.DBText1->text(), QStringLiteral("牛仔裤"));
+    QCOMPARE(counter.focused(), p.e2);
+    QCOMPARE(p.e2->text(), QStringLiteral("0"));
+    QCOMPARE(p.e3->text(), QStringLiteral("0"));
+    QVERIFY(counter.openLines().isEmpty());
+    QVERIFY(counter.prompter.shown.empty());
+    QVERIFY(!p.Label6->text().contains(QStringLiteral("69000")));
+}
+
+void SalesTest::tooLargeQuantityOrPriceRefused_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("message"); // empty: sold
+    QTest::newRow("largest quantity") << "9999" << "1" << QString();
+    QTest::newRow("quantity above 9999") << "10000" << "1"
+                                         << QStringLiteral("数量 10000 太大了(最多 9999 件),请检查是否扫到了数量栏...");
+    QTest::newRow("largest price") << "1" << "999999" << QString();
+    QTest::newRow("price above 999999") << "1" << "1000000"
+                                        << QStringLiteral("价格 1000000 太大了(最多 999999 元),请检查是否扫到了价格栏...");
+}
+
+void SalesTest::tooLargeQuantityOrPriceRefused()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, message);
+    Counter counter;
+    counter.start();
+    counter.sell("6900000000035", quantity, price);
+    if (message.isEmpty()) {
+        QVERIFY2(counter.prompter.shown.empty(), qPrintable(counter.prompter.last()));
+        QCOMPARE(counter.openLines().size(), 1);
+    } else {
+        QCOMPARE(counter.prompter.texts("message"), QStringList{message});
+        QVERIFY(counter.openLines().isEmpty());
+        QCOMPARE(counter.focused(), counter.sales().e1);
+    }
+}
+
+void SalesTest::fullWidthNumbersCount()
+{
+    // What a Chinese input method types counts as the ASCII number.
+    Counter counter;
+    counter.start();
+    counter.sell("6900000000035", QStringLiteral("２"), QStringLiteral("１２．５"));
+    QVERIFY2(counter.prompter.shown.empty(), qPrintable(counter.prompter.last()));
+    const QList<QVariantList> lines = counter.openLines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().at(1).toDouble(), 2.0);
+    QCOMPARE(lines.first().at(2).toDouble(), 12.5);
+    QCOMPARE(lines.first().at(3).toDouble(), 25.0);
 }
 
 QTEST_MAIN(SalesTest)

@@ -86,8 +86,9 @@ void CatalogueTest::goodsNameSave_data()
     QTest::newRow("blank name") << "   " << "X" << "商品名称不能为空..." << before;
     QTest::newRow("pair exists, message as typed") << " 衬衫 " << " CS" << " 衬衫 已存在,请重新输入..." << before;
     QTest::newRow("same name, other code") << "衬衫" << "CHS" << "" << QStringList{"衬衫/CHS", "衬衫/CS"};
-    QTest::newRow("stored trimmed") << "  T恤 " << " T " << "" << QStringList{"T恤/T", "衬衫/CS"};
-    QTest::newRow("quote stored as typed") << "O'Neill衬衫" << "O'NCS" << "" << QStringList{"O'Neill衬衫/O'NCS", "衬衫/CS"};
+    // Names in pinyin order, Chinese names before Latin ones.
+    QTest::newRow("stored trimmed") << "  T恤 " << " T " << "" << QStringList{"衬衫/CS", "T恤/T"};
+    QTest::newRow("quote stored as typed") << "O'Neill衬衫" << "O'NCS" << "" << QStringList{"衬衫/CS", "O'Neill衬衫/O'NCS"};
 }
 
 void CatalogueTest::goodsNameSave()
@@ -111,7 +112,7 @@ void CatalogueTest::renameActsOnEveryRowOfTheName_data()
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QString>("newKey");
     QTest::addColumn<QStringList>("list");
-    QTest::newRow("new name and code") << "上衣" << "SY" << QStringList{"上衣/SY", "裤子/KZ"};
+    QTest::newRow("new name and code") << "上衣" << "SY" << QStringList{"裤子/KZ", "上衣/SY"};
     QTest::newRow("only the code") << "衬衫" << "CSX" << QStringList{"衬衫/CSX", "裤子/KZ"};
 }
 

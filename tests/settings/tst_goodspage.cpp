@@ -72,6 +72,9 @@ private slots:
     void deleteGoodsNameAsksTwice();
     void deleteOfSoldGoodsRefusedBeforeAsking();
     void variantByKeyboard();
+    void variantWithoutPriceAsks();
+    void enterInShortCodeSaves();
+    void sizeGroupAddedReachesTheGoodsPage();
     void keepEntries_data();
     void keepEntries();
     void priceKeys();
@@ -109,6 +112,8 @@ void GoodsPageTest::shortCodeFilledWhileTyping()
     room.press(Qt::Key_Return);
     QCOMPARE(room.focused(), page.e7);
     room.type(QStringLiteral("X"));
+    // The code made from the name was selected: what is typed replaces it.
+    QCOMPARE(page.e7->text(), QStringLiteral("X"));
     page.e5->clear();
     QVERIFY(page.e7->text().isEmpty());
 }
@@ -231,6 +236,70 @@ void GoodsPageTest::deleteGoodsNameAsksTwice()
     QCOMPARE(room.variants().ADOQuery7->count(), 1);
 }
 
+void GoodsPageTest::enterInShortCodeSaves()
+{
+    SettingsRoom room;
+    openGoodsPage(room);
+    GoodsPage &page = room.goods();
+    page.e5->setFocus();
+    room.type(QStringLiteral("男士衬衫"));
+    room.press(Qt::Key_Return);
+    QCOMPARE(page.e7->selectedText(), QStringLiteral("NSCS"));
+    room.type(QStringLiteral("NS"));
+    room.press(Qt::Key_Return); // saves, as the button below does
+    QCOMPARE(room.db().scalar(QStringLiteral("select g_key from goods_info where g_name='男士衬衫'")).toString(),
+             QStringLiteral("NS"));
+}
+
+void GoodsPageTest::sizeGroupAddedReachesTheGoodsPage()
+{
+    SettingsRoom room;
+    fillPickLists(room);
+    openGoodsPage(room);
+    VariantsPanel &v = room.variants();
+    v.fcb1->setCurrentIndex(v.fcb1->findText(QStringLiteral("绿岸")));
+    room.pickPage(SettingsWindow::BrandsColoursSizes);
+    BrandsPage &brands = room.brands();
+
+    brands.c3->setText(QStringLiteral("鞋"));
+    brands.FlatSpeedButton15->click();
+    // The new group is the chosen one: the size typed next goes into it.
+    QCOMPARE(brands.fcb5->currentText(), QStringLiteral("鞋"));
+    QCOMPARE(room.focused(), brands.c4);
+    room.type(QStringLiteral("42"));
+    brands.FlatSpeedButton17->click();
+    QCOMPARE(PickListBook(room.db()).sizesOf(QStringLiteral("鞋")), QStringList{QStringLiteral("42")});
+    QCOMPARE(PickListBook(room.db()).sizesOf(QStringLiteral("上衣")), (QStringList{"S", "M", "L"}));
+
+    // Another brand added: the goods page offers the group at once and keeps
+    // the brand it had chosen.
+    brands.c1->setText(QStringLiteral("海澜"));
+    brands.FlatSpeedButton12->click();
+    QVERIFY(v.fcb3->findText(QStringLiteral("鞋")) >= 0);
+    QVERIFY(v.fcb1->findText(QStringLiteral("海澜")) >= 0);
+    QCOMPARE(v.fcb1->currentText(), QStringLiteral("绿岸"));
+}
+
+void GoodsPageTest::variantWithoutPriceAsks()
+{
+    SettingsRoom room;
+    fillPickLists(room);
+    openGoodsPage(room);
+    VariantsPanel &v = room.variants();
+    v.t1->setText(QStringLiteral("A02"));
+    v.t5->clear();
+    room.prompter.answer(false);
+    v.ft1Click();
+    QCOMPARE(room.prompter.texts(QStringLiteral("question")), QStringList{QStringLiteral("没有输入售价,按售价 0 元保存吗?")});
+    QCOMPARE(room.variantRows(), QStringList{});
+    QCOMPARE(room.focused(), v.t5);
+
+    room.prompter.answer(true);
+    v.ft1Click();
+    QCOMPARE(room.variantRows().size(), 1);
+    QVERIFY(room.variantRows().first().endsWith(QStringLiteral("/A02////0")));
+}
+
 void GoodsPageTest::variantByKeyboard()
 {
     SettingsRoom room;
@@ -258,9 +327,15 @@ void GoodsPageTest::variantByKeyboard()
     QCOMPARE(room.focused(), v.t4);
     QCOMPARE(v.t3->text(), QStringLiteral("XL")); // upper-cased on leaving
     room.type(QStringLiteral("6901234567892"));
+    // The scanner's Enter goes on to the price; nothing is saved yet.
+    room.press(Qt::Key_Return);
+    QCOMPARE(room.focused(), v.t5);
+    QCOMPARE(room.variantRows(), QStringList{});
+    v.t5->selectAll();
+    room.type(QStringLiteral("１２８")); // full-width, from a Chinese input method
     room.press(Qt::Key_Return); // saves
     QVERIFY2(room.prompter.shown.empty(), qPrintable(room.prompter.last()));
-    QCOMPARE(room.variantRows(), QStringList{"绿岸/A01/红/XL/6901234567892/0"});
+    QCOMPARE(room.variantRows(), QStringList{"绿岸/A01/红/XL/6901234567892/128"});
     QCOMPARE(column(v.ADOQuery7, "g_type"), QStringList{"A01"});
     // Ready for the next one.
     QCOMPARE(room.focused(), v.t1);
@@ -327,10 +402,13 @@ void GoodsPageTest::priceKeys()
     QCOMPARE(v.t5->text(), QStringLiteral("12.5"));
     room.press(Qt::Key_Backspace);
     QCOMPARE(v.t5->text(), QStringLiteral("12."));
-    // A price that is no number is stored, and shown, as 0.
+    // A price that is no number is stored, and shown, as 0 once the owner
+    // says so.
     v.t1->setText(QStringLiteral("A01"));
     v.t5->setText(QStringLiteral("."));
+    room.prompter.answer(true);
     v.ft1->click();
+    QCOMPARE(room.prompter.texts(QStringLiteral("question")).size(), 1);
     QCOMPARE(room.variantRows(), QStringList{"北极星/A01////0"});
 }
 

@@ -85,6 +85,9 @@ private slots:
     void emptiedPrintFieldsShowWhatIsSaved();
     void layoutChoiceShownAtTheNextOpening();
     void printFieldThatIsNoNumberNamedOnThePage();
+    void receiptSwitchAndShopTextsSavedFromThePage();
+    void printNumberOutOfRangeNamedOnThePage();
+    void enterInRateAndCardFieldsActs();
 
     void memberCardTabFollowsTheOptionsAndPreparesItsPage();
 };
@@ -574,6 +577,74 @@ void TestOptionPages::memberCardTabFollowsTheOptionsAndPreparesItsPage()
     w.TabSheet2->cb4->click();
     w.TabSheet2->FlatSpeedButton10->click();
     QVERIFY(!w.PageControl1->isTabVisible(SettingsWindow::MemberCards));
+}
+
+void TestOptionPages::receiptSwitchAndShopTextsSavedFromThePage()
+{
+    OptionsFixture f;
+    {
+        PrintSettingsPage page(*f.shell);
+        QCOMPARE(page.cbTicket->text(), QStringLiteral("结帐后打印小票"));
+        QVERIFY(!page.cbTicket->isChecked());
+        QCOMPARE(page.shopTitle->text(), QStringLiteral("禾川技术"));
+        page.cbTicket->click();
+        page.shopTitle->setText(QStringLiteral("阿芳服饰"));
+        page.shopAddress->setText(QStringLiteral("新华路12号"));
+        page.shopPhone->setText(QStringLiteral("13900001111"));
+        // The restore button is about the print fields: the rest stays.
+        page.p2->click();
+        QVERIFY(page.cbTicket->isChecked());
+        QCOMPARE(page.shopTitle->text(), QStringLiteral("阿芳服饰"));
+        page.p1->click();
+    }
+    QCOMPARE(f.prompter.texts(QStringLiteral("message")), QStringList{QStringLiteral("保存成功,已更新当前参数...")});
+    QVERIFY(f.shell->options.print_ticket);
+    QCOMPARE(QStringList({f.shell->shopTitle, f.shell->shopAddress, f.shell->shopPhone}),
+             QStringList({"阿芳服饰", "新华路12号", "13900001111"}));
+    // The next opening of the page shows what was saved.
+    PrintSettingsPage again(*f.shell);
+    QVERIFY(again.cbTicket->isChecked());
+    QCOMPARE(again.shopPhone->text(), QStringLiteral("13900001111"));
+}
+
+void TestOptionPages::printNumberOutOfRangeNamedOnThePage()
+{
+    OptionsFixture f;
+    PrintSettingsPage page(*f.shell);
+    showActive(&page);
+    retype(page.Edit2, QStringLiteral("100000"));
+    page.p1->click();
+    QCOMPARE(f.prompter.texts(QStringLiteral("message")),
+             QStringList{QStringLiteral("上边距必须在 0 到 30 之间 毫米,请检查...")});
+    QCOMPARE(QApplication::focusWidget(), page.Edit2);
+    QVERIFY(!IniFile(f.shell->iniPath()).exists());
+}
+
+void TestOptionPages::enterInRateAndCardFieldsActs()
+{
+    OptionsFixture f;
+    {
+        RatesPage page(*f.shell);
+        showActive(&page);
+        retype(page.e2, QStringLiteral("九折"));
+        retype(page.e3, QStringLiteral("0.9"));
+        QTest::keyClick(page.e3, Qt::Key_Return); // adds, as the button beside it
+        QCOMPARE(page.ADOQuery3->count(), 1);
+        QCOMPARE(cell(page.DBGridEh2, 0, 0), QStringLiteral("九折"));
+    }
+    CardsPage page(*f.shell);
+    showActive(&page);
+    page.prepare();
+    retype(page.k1, QStringLiteral("金卡"));
+    retype(page.k2, QStringLiteral("0.8"));
+    QTest::keyClick(page.k2, Qt::Key_Return); // adds the category
+    QCOMPARE(page.ADOQuery5->count(), 1);
+    // A swiped card number ends in Enter: on to its category.
+    page.kk1->setFocus();
+    typeText(QStringLiteral("V1001"));
+    QTest::keyClick(page.kk1, Qt::Key_Return);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused == page.fb1 || page.fb1->isAncestorOf(focused));
 }
 
 QTEST_MAIN(TestOptionPages)

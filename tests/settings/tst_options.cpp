@@ -85,6 +85,9 @@ private slots:
     void printLayoutSavedAndReadBack();
     void printFieldThatIsNoNumberRefused_data();
     void printFieldThatIsNoNumberRefused();
+    void printPageRoundTrip();
+    void operatingOptionsRoundTrip_data();
+    void operatingOptionsRoundTrip();
 };
 
 void TestOptions::rateCheckedText_data()
@@ -631,7 +634,7 @@ void TestOptions::clearingScoresZeroesEveryCard()
 void TestOptions::printSettingsLoadedInShortestForm()
 {
     OptionsFixture f("[config]\r\npage_copies=2.0\r\npage_bottom=6.350\r\nreport_type=1.0\r\n");
-    const PrintSettings p = PrintSettings::fromOptions(f.shell->options);
+    const PrintSettings p = PrintSettings::fromShell(*f.shell);
     QCOMPARE(QStringList({p.copies, p.top, p.bottom, p.left, p.right}), QStringList({"2", "2.5", "6.35", "1.3", "2"}));
     QCOMPARE(p.withSpecs, true);
     const PrintSettings d = PrintSettings::defaults();
@@ -648,7 +651,7 @@ void TestOptions::emptiedPrintFieldsSaveTheirDefaults()
     QCOMPARE(QStringList({p.copies, p.top, p.bottom, p.left, p.right}), QStringList({"1", "2.5", "6.35", "1.2", "2"}));
     QCOMPARE(p.save(*f.shell), std::nullopt);
     QCOMPARE(f.configLines(), QStringList({"page_copies=1", "report_type=0", "page_top=2.5", "page_bottom=6.35",
-                                           "page_left=1.2", "page_right=2"}));
+                                           "page_left=1.2", "page_right=2", "print_ticket=0"}));
     const Options &now = f.shell->options;
     QCOMPARE(QList<double>({now.page_copies, now.page_top, now.page_bottom, now.page_left, now.page_right}),
              QList<double>({1, 2.5, 6.35, 1.2, 2}));
@@ -657,7 +660,7 @@ void TestOptions::emptiedPrintFieldsSaveTheirDefaults()
 void TestOptions::printLayoutSavedAndReadBack()
 {
     OptionsFixture f;
-    PrintSettings p = PrintSettings::fromOptions(f.shell->options);
+    PrintSettings p = PrintSettings::fromShell(*f.shell);
     p.withSpecs = true;
     p.copies = QStringLiteral(" 3 ");
     QVERIFY(!p.save(*f.shell));
@@ -665,7 +668,47 @@ void TestOptions::printLayoutSavedAndReadBack()
     QCOMPARE(f.shell->options.report_type, 1.0);
     QCOMPARE(f.shell->options.page_copies, 3.0);
     // The next opening of the page, and the next start, show it chosen.
-    QCOMPARE(PrintSettings::fromOptions(Options::load(IniFile(f.shell->iniPath()))).withSpecs, true);
+    QCOMPARE((f.shell->reloadOptions(), PrintSettings::fromShell(*f.shell)).withSpecs, true);
+}
+
+void TestOptions::printPageRoundTrip()
+{
+    // Everything the print page writes comes back the same after a restart:
+    // the switch for receipts at checkout, the shop's head texts, and the
+    // numbers typed full-width stored as ASCII.
+    OptionsFixture f;
+    PrintSettings p = PrintSettings::fromShell(*f.shell);
+    p.copies = QStringLiteral("２");
+    p.top = QStringLiteral("３．５");
+    p.bottom = QStringLiteral("0");
+    p.left = QStringLiteral("30");
+    p.right = QStringLiteral("1.25");
+    p.withSpecs = true;
+    p.printTicket = true;
+    p.shopTitle = QStringLiteral("阿芳服饰");
+    p.shopAddress = QStringLiteral("新华路12号");
+    p.shopPhone = QStringLiteral("0571-88886666");
+    QCOMPARE(p.save(*f.shell), std::nullopt);
+
+    // A restart: a new shell over the same folder reads main.ini afresh.
+    const auto restart = [&f] {
+        return std::make_unique<Shell>(f.db(), f.clock, f.prompter, Options::load(IniFile(f.shell->iniPath())),
+                                       f.shell->programFolder);
+    };
+    const std::unique_ptr<Shell> restarted = restart();
+    const PrintSettings back = PrintSettings::fromShell(*restarted);
+    QCOMPARE(QStringList({back.copies, back.top, back.bottom, back.left, back.right}),
+             QStringList({"2", "3.5", "0", "30", "1.25"}));
+    QCOMPARE(back.withSpecs, true);
+    QCOMPARE(back.printTicket, true);
+    QCOMPARE(restarted->options.print_ticket, true);
+    QCOMPARE(QStringList({back.shopTitle, back.shopAddress, back.shopPhone}),
+             QStringList({"阿芳服饰", "新华路12号", "0571-88886666"}));
+
+    PrintSettings off = back;
+    off.printTicket = false;
+    QCOMPARE(off.save(*restarted), std::nullopt);
+    QCOMPARE(restart()->options.print_ticket, false);
 }
 
 void TestOptions::printFieldThatIsNoNumberRefused_data()
@@ -679,6 +722,14 @@ void TestOptions::printFieldThatIsNoNumberRefused_data()
     QTest::newRow("bottom") << int(F::Bottom) << "." << "下边距必须是数字,请检查...";
     QTest::newRow("left") << int(F::Left) << "1,3" << "左边距必须是数字,请检查...";
     QTest::newRow("right") << int(F::Right) << "二" << "右边距必须是数字,请检查...";
+    // Numbers outside what a receipt can use.
+    QTest::newRow("negative copies") << int(F::Copies) << "-5" << "打印份数必须在 1 到 9 之间,请检查...";
+    QTest::newRow("no copies") << int(F::Copies) << "0" << "打印份数必须在 1 到 9 之间,请检查...";
+    QTest::newRow("ten copies") << int(F::Copies) << "10" << "打印份数必须在 1 到 9 之间,请检查...";
+    QTest::newRow("huge top margin") << int(F::Top) << "100000" << "上边距必须在 0 到 30 之间 毫米,请检查...";
+    QTest::newRow("negative bottom") << int(F::Bottom) << "-1" << "下边距必须在 0 到 30 之间 毫米,请检查...";
+    QTest::newRow("left past 30") << int(F::Left) << "30.5" << "左边距必须在 0 到 30 之间 毫米,请检查...";
+    QTest::newRow("full-width right past 30") << int(F::Right) << "３１" << "右边距必须在 0 到 30 之间 毫米,请检查...";
 }
 
 void TestOptions::printFieldThatIsNoNumberRefused()
@@ -697,6 +748,41 @@ void TestOptions::printFieldThatIsNoNumberRefused()
     QCOMPARE(refusal->message, message);
     QCOMPARE(f.configLines(), before);
     QCOMPARE(f.shell->options.page_top, 3.0);
+}
+
+void TestOptions::operatingOptionsRoundTrip_data()
+{
+    QTest::addColumn<bool>("flipped");
+    QTest::addColumn<int>("rounding");
+    QTest::newRow("every switch turned") << true << 3;
+    QTest::newRow("as shipped, other rounding") << false << 1;
+}
+
+void TestOptions::operatingOptionsRoundTrip()
+{
+    // Every switch the options page writes comes back the same after a
+    // restart. (The price auto-fill switch is read at start by the main
+    // window, not here.)
+    QFETCH(bool, flipped);
+    QFETCH(int, rounding);
+    OptionsFixture f;
+    OperatingOptions o;
+    o.canModify = !flipped;
+    o.memberFunctions = flipped;
+    o.stockModule = flipped;
+    o.negativeStock = flipped;
+    o.saleToOne = !flipped;
+    o.roundingMode = rounding;
+    o.save(*f.shell);
+
+    Shell restarted(f.db(), f.clock, f.prompter, Options::load(IniFile(f.shell->iniPath())), f.shell->programFolder);
+    const OperatingOptions back = OperatingOptions::current(restarted);
+    QCOMPARE(back.canModify, o.canModify);
+    QCOMPARE(back.memberFunctions, o.memberFunctions);
+    QCOMPARE(back.stockModule, o.stockModule);
+    QCOMPARE(back.negativeStock, o.negativeStock);
+    QCOMPARE(back.saleToOne, o.saleToOne);
+    QCOMPARE(back.roundingMode, o.roundingMode);
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

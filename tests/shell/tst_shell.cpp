@@ -2,13 +2,17 @@
 // module, panel switching and captions, what showing and closing do.
 
 #include "counterfixture.h"
+#include "datagrid.h"
+#include "dialogprompter.h"
 #include "historypanel.h"
 #include "qttranslation.h"
 #include "summarypanel.h"
 
 #include <QDateEdit>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -25,6 +29,8 @@ private slots:
     void bannerFromProgramFolder();
     void qtTextsInChinese();
     void datesInChinese();
+    void windowGrowsAndTheBillsTakeTheRoom();
+    void boxesOpenOverTheirOwnWindow();
 };
 
 void ShellTest::navigationBar_data()
@@ -226,6 +232,79 @@ void ShellTest::datesInChinese()
     QCOMPARE(summaryEnd, QStringLiteral("2026/12/13"));
     QCOMPARE(chinese.monthName(11), QStringLiteral("十一月"));
     QCOMPARE(chinese.toString(12345.5), QStringLiteral("12345.5"));
+}
+
+void ShellTest::windowGrowsAndTheBillsTakeTheRoom()
+{
+    Counter counter;
+    const QDateTime now = counter.clock.now();
+    for (int i = 0; i < 20; ++i)
+        counter.db().execute(QStringLiteral("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,"
+                                            "check_man,checkout_time,vip_id,is_ok) values(?,1,10,10,0,'无',?,0,1)"),
+                             {now.addSecs(-60 * i).toString(QStringLiteral("yyyyMMddHHmmss")),
+                              now.addSecs(-60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    counter.start();
+    MainWindow &w = *counter.window;
+    // Opens at its size, and may grow.
+    QCOMPARE(w.size(), QSize(889, 639));
+    QVERIFY(w.maximumWidth() >= 1280 && w.maximumHeight() >= 1024);
+    QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    w.mp2Click();
+    HistoryPanel &history = *w.historyPanel();
+    history.hp1Click();
+    QTableView *bills = history.DBGridEh6->view();
+    const auto shownBills = [bills] {
+        QCoreApplication::processEvents();
+        const int last = bills->rowAt(bills->viewport()->height() - 1);
+        return last < 0 ? bills->model()->rowCount() : last;
+    };
+    const int small = shownBills();
+    // Maximised on a 1280 x 1024 screen (less the title bar).
+    w.resize(1280, 1000);
+    QTRY_VERIFY(shownBills() >= 15);
+    QVERIFY(shownBills() > small);
+    // The panels follow the window, and the bar keeps its height.
+    QCOMPARE(w.Panel1->height(), 129);
+    QCOMPARE(history.width(), 1280);
+}
+
+void ShellTest::boxesOpenOverTheirOwnWindow()
+{
+    // A box belongs to the window the user works in, never to the sales
+    // window behind it.
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    QWidget settings(&main, Qt::Window);
+    settings.setWindowModality(Qt::ApplicationModal);
+    settings.resize(300, 200);
+    settings.show();
+    settings.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&settings));
+
+    DialogPrompter prompter(&main, QStringLiteral("禾川简约商铺POS系统"));
+    QWidget *owner = nullptr;
+    QTimer::singleShot(0, [&owner] {
+        QWidget *box = QApplication::activeModalWidget();
+        owner = box ? box->parentWidget() : nullptr;
+        if (box)
+            box->close();
+    });
+    prompter.message(QStringLiteral("保存成功"));
+    QCOMPARE(owner, &settings);
+
+    settings.close();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QTimer::singleShot(0, [&owner] {
+        QWidget *box = QApplication::activeModalWidget();
+        owner = box ? box->parentWidget() : nullptr;
+        if (box)
+            box->close();
+    });
+    prompter.message(QStringLiteral("保存成功"));
+    QCOMPARE(owner, &main);
 }
 
 QTEST_MAIN(ShellTest)

@@ -1,5 +1,7 @@
 #include "demoshop.h"
 
+#include "scorebook.h"
+
 #include "funlib.h"
 #include "paybook.h"
 
@@ -235,6 +237,8 @@ public:
         else
             addLargeCatalogue(m_options.goods);
         addBills(m_options.bills);
+        if (m_options.goods == 0 && m_options.today.isValid())
+            addDemoMonth(m_options.today);
         addStock();
         return m_summary;
     }
@@ -504,6 +508,88 @@ private:
             insertBill.run({billNo, rate, due, paid, round2(paid - due), salesperson, when});
             insertPayment.run({billNo, cash, due, when});
             ++m_summary.bills;
+        }
+    }
+
+    // --- a month of the demo shop's past: two or three bills a day over the
+    // 30 days before `today`, the first of them a member's, and one piece of
+    // the second returned the day after, as the bill history records it.
+
+    void addDemoMonth(const QDate &today)
+    {
+        if (m_variants.empty())
+            return;
+        const QString settled = QStringLiteral("结帐完成");
+        const qint64 member = m_db.scalar(QStringLiteral("select min(vip_id) from vip_info where is_ok=1")).toLongLong();
+        const double ratio = ScoreBook(m_db).ratio();
+        QString returnBill;
+        qint64 returnLine = 0;
+        Variant *returnVariant = nullptr;
+        double returnPrice = 0;
+        double returnRate = 1;
+        QString returnSalesperson;
+        int billIndex = 0;
+        for (int back = 30; back >= 1; --back) {
+            const QDate day = today.addDays(-back);
+            const int billsToday = m_rng.between(2, 3);
+            for (int b = 0; b < billsToday; ++b, ++billIndex) {
+                const QTime time(10 + 3 * b + static_cast<int>(m_rng.below(2)), static_cast<int>(m_rng.below(60)),
+                                 static_cast<int>(m_rng.below(60)));
+                const QString when = day.toString(Qt::ISODate) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+                const QString billNo = day.toString(QStringLiteral("yyyyMMdd")) + time.toString(QStringLiteral("HHmmss"));
+                const bool isMember = billIndex == 0 && member != 0;
+                const double rate = isMember ? m_db.scalar(QStringLiteral("select v_rate from vip_info where vip_id=?"),
+                                                           {member}).toDouble()
+                                             : (m_rng.below(4) == 0 ? kRates[1].rate : kRates[0].rate);
+                const QString salesperson = text(kSalespeople[m_rng.below(countOf(kSalespeople))]);
+                const int lines = m_rng.between(1, 2);
+                double total = 0;
+                for (int line = 0; line < lines; ++line) {
+                    Variant &variant = m_variants[m_rng.below(static_cast<qint64>(m_variants.size()))];
+                    const double amount = billIndex == 1 && line == 0 ? 2 : 1;
+                    const double lineTotal = round2(amount * variant.price * rate);
+                    const qint64 lineId = m_db.insert(
+                        QStringLiteral("insert into saled_info (ck_no, g_id, s_amount, s_price, s_rate, s_total, "
+                                       "check_time, s_name, s_memo, is_ok) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                        {billNo, variant.gId, amount, variant.price, rate, lineTotal, when, salesperson, settled});
+                    variant.sold += amount;
+                    total += lineTotal;
+                    ++m_summary.billLines;
+                    if (billIndex == 1 && line == 0) {
+                        returnBill = billNo;
+                        returnLine = lineId;
+                        returnVariant = &variant;
+                        returnPrice = variant.price;
+                        returnRate = rate;
+                        returnSalesperson = salesperson;
+                    }
+                }
+                const double due = round2(total);
+                const double paid = std::ceil(due / 10.0) * 10.0;
+                m_db.execute(QStringLiteral("insert into checkout_info (ck_no, ck_rate, ck_total, get_money, back_money, "
+                                            "check_man, checkout_time, vip_id, is_ok) values (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                             {billNo, rate, due, paid, round2(paid - due), salesperson, when, isMember ? member : 0});
+                if (isMember)
+                    m_db.execute(QStringLiteral("update vip_info set been_score=been_score+? where vip_id=?"),
+                                 {ScoreBook::points(due, ratio), member});
+                ++m_summary.bills;
+            }
+        }
+        // One of the two pieces of the second bill came back the next day:
+        // the shop's return rows, as the bill history writes them.
+        if (returnVariant) {
+            const double refund = round2(returnPrice * returnRate);
+            const QString when = today.addDays(-29).toString(Qt::ISODate) + QStringLiteral(" 15:20:00");
+            m_db.execute(QStringLiteral("insert into saled_info (ck_no, g_id, s_amount, s_price, s_rate, s_total, "
+                                        "check_time, s_name, s_memo, is_ok, s_sold_id) "
+                                        "values (?, ?, -1, ?, ?, ?, ?, ?, ?, 1, ?)"),
+                         {returnBill, returnVariant->gId, returnPrice, returnRate, -refund, when, returnSalesperson,
+                          QStringLiteral("退货记录"), returnLine});
+            m_db.execute(QStringLiteral("update checkout_info set ck_total=round(ck_total-?,2), "
+                                        "back_money=round(back_money+?,2) where ck_no=?"),
+                         {refund, refund, returnBill});
+            returnVariant->sold -= 1;
+            ++m_summary.billLines;
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include "database.h"
 
+#include <QDate>
 #include <QString>
 #include <stdexcept>
 
@@ -23,6 +24,11 @@ struct Options {
     // Nothing is deleted or changed: pick-list rows that exist are reused,
     // barcodes, card numbers and bill numbers continue after the highest ones.
     bool force = false;
+    // With the small demo shop: a month of past bills up to the day before
+    // this one (one of them a member's, one with a returned piece), so the
+    // bill history and the summary have something to show at once. An
+    // invalid date: no history.
+    QDate today;
 };
 
 // What one fill added.

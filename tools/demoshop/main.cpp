@@ -11,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QTextStream>
 
@@ -68,6 +69,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(QStringLiteral("years")))
         options.years = *years;
     options.force = parser.isSet(QStringLiteral("force"));
+    // The small demo shop gets a month of history up to yesterday.
+    options.today = QDate::currentDate();
     try {
         demoshop::checkOptions(options);
     } catch (const demoshop::BadOptions &error) {

@@ -172,6 +172,7 @@ private slots:
     void historySpansTheYears();
     void rejectsOptions_data();
     void rejectsOptions();
+    void demoShopHasAMonthOfHistory();
 };
 
 void TestDemoShop::fillsConsistentShop_data()
@@ -338,6 +339,41 @@ void TestDemoShop::rejectsOptions()
     QVERIFY_THROWS_EXCEPTION(demoshop::BadOptions, demoshop::fillDemoShop(shop.db, bad));
     QCOMPARE(shop.count(QStringLiteral("select count(*) from goods_info")), 0);
     QCOMPARE(shop.count(QStringLiteral("select count(*) from saler_name")), 0);
+}
+
+void TestDemoShop::demoShopHasAMonthOfHistory()
+{
+    Shop shop;
+    demoshop::Options o = options(0, 0);
+    o.today = QDate(2026, 12, 13);
+    const demoshop::Summary summary = demoshop::fillDemoShop(shop.db, o);
+    QVERIFY2(summary.bills >= 60 && summary.bills <= 90, qPrintable(QString::number(summary.bills)));
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from checkout_info")), summary.bills);
+    // The 30 days before today, today itself free for the owner's own bills.
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from checkout_info where checkout_time<'2026-11-13' "
+                                       "or checkout_time>='2026-12-13'")),
+             0);
+    QCOMPARE(shop.count(QStringLiteral("select count(distinct substr(checkout_time,1,10)) from checkout_info")), 30);
+    // A member's bill, and the score it earned.
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from checkout_info where vip_id<>0")), 1);
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from vip_info where been_score>0")), 1);
+    // One returned piece, tied to its sold line, taken off its bill.
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from saled_info s join saled_info sold on s.s_sold_id=sold.s_id "
+                                       "and sold.ck_no=s.ck_no where s.s_amount=-1 and s.s_memo='退货记录'")),
+             1);
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from saled_info where s_amount<0")), 1);
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from checkout_info c where abs(ck_total - "
+                                       "(select sum(s_total) from saled_info s where s.ck_no=c.ck_no)) > 0.005")),
+             0);
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from checkout_info where abs(get_money-ck_total-back_money) "
+                                       "> 0.005")),
+             0);
+    // Stock on hand is what came in less what went out, returns back in.
+    QCOMPARE(shop.count(QStringLiteral(
+                 "select count(*) from goods_store gs where abs(sg_amount - ("
+                 "(select coalesce(sum(i_amount),0) from in_goods i where i.g_id=gs.g_id and i.is_ok=1) - "
+                 "(select coalesce(sum(s_amount),0) from saled_info s where s.g_id=gs.g_id and s.is_ok=1))) > 1e-9")),
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestDemoShop)

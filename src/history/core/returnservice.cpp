@@ -148,7 +148,8 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
         const double refundValue = money::toDouble(refunded);
         // The bill's new amount is written as a value worked out in cents,
         // never as a float subtraction in SQL.
-        const double billLeft = money::toDouble(money::fromDouble(line->billTotal) - refunded);
+        const money::Cents billLeftCents = money::fromDouble(line->billTotal) - refunded;
+        const double billLeft = money::toDouble(billLeftCents);
 
         const double changeNow =
             money::toDouble(money::fromDouble(m_db.scalar(QStringLiteral("select back_money from checkout_info "
@@ -179,9 +180,12 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
         }
         tx.commit();
         result.outcome = ReturnResult::Outcome::Returned;
-        result.message = kReturned;
+        // The cashier hands the refund back and sees what the bill now comes to.
+        result.message = kReturned + QStringLiteral("\r\n退还顾客: %1 元,帐单金额现为: %2 元")
+                                         .arg(money::plainText(refunded), money::plainText(billLeftCents));
         result.refund = refunded;
         result.method = line->refundMethod;
+        result.billLeft = billLeftCents;
     } catch (const Refusal &refusal) {
         result.outcome = ReturnResult::Outcome::Refused;
         result.message = refusal.message;

@@ -50,6 +50,7 @@ struct ReturnResult {
     QString message;  // success, refusal or failure text
     money::Cents refund = 0;
     PayMethod method = PayMethod::Cash; // the method the refund went back by
+    money::Cents billLeft = 0;  // the bill's amount after the return
     bool ok() const { return outcome == Outcome::Returned; }
 };
 

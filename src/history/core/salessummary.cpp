@@ -1,5 +1,7 @@
 #include "salessummary.h"
 
+#include "collation.h"
+
 #include "sqldialect.h"
 
 namespace summary_sql {
@@ -14,7 +16,8 @@ Statement goodsList(const QDate &from, const QDate &to)
                            "join saled_info a on a.g_id=b.g_id "
                            "where b.g_name is n.g_name and c.c_name is n.c_name and a.is_ok=1 "
                            "and a.check_time>=? and a.check_time<?) "
-                           "order by n.g_name desc,n.c_name"),
+                           "order by ") + collation::byName(QStringLiteral("n.g_name")) + QStringLiteral(" desc,")
+                + collation::byName(QStringLiteral("n.c_name")),
             {days.from, days.beforeDay}};
 }
 
@@ -24,7 +27,8 @@ Statement goodsListByJoin(const QDate &from, const QDate &to)
     return {QStringLiteral("select b.g_name,c.c_name from saled_info a join goods_info b on a.g_id=b.g_id "
                            "join class_info c on b.c_id=c.c_id "
                            "where a.is_ok=1 and a.check_time>=? and a.check_time<? "
-                           "group by b.g_name,c.c_name order by b.g_name desc,c.c_name"),
+                           "group by b.g_name,c.c_name order by ") + collation::byName(QStringLiteral("b.g_name"))
+                + QStringLiteral(" desc,") + collation::byName(QStringLiteral("c.c_name")),
             {days.from, days.beforeDay}};
 }
 
@@ -38,6 +42,16 @@ Statement detail(const QDate &from, const QDate &to, const QVariant &goodsName, 
                            "group by substr(a.check_time,1,7),b.g_type,b.g_color,b.g_style "
                            "order by ct,b.g_type,b.g_color,b.g_style desc"),
             {days.from, days.beforeDay, goodsName, brandName}};
+}
+
+Statement allGoodsTotal(const QDate &from, const QDate &to)
+{
+    const sqldialect::DayRange days = sqldialect::dayRange(from, to);
+    // The join of the goods list, so the total is over exactly what it lists.
+    return {QStringLiteral("select sum(a.s_amount) as sm,sum(a.s_total) as st from saled_info a "
+                           "join goods_info b on a.g_id=b.g_id join class_info c on b.c_id=c.c_id "
+                           "where a.is_ok=1 and a.check_time>=? and a.check_time<?"),
+            {days.from, days.beforeDay}};
 }
 
 } // namespace summary_sql

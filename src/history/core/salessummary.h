@@ -29,4 +29,8 @@ Statement goodsListByJoin(const QDate &from, const QDate &to);
 // descending.
 Statement detail(const QDate &from, const QDate &to, const QVariant &goodsName, const QVariant &brandName);
 
+// Columns sm (quantity), st (amount): the totals over every goods the list
+// shows, one row (nulls when nothing was sold).
+Statement allGoodsTotal(const QDate &from, const QDate &to);
+
 } // namespace summary_sql

@@ -229,7 +229,8 @@ void HistoryPanel::buildControls()
     Splitter1->addWidget(DBGridEh1);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
-    Splitter1->setSizes({200, 210});
+    // The lines below start small, so a grown window shows many bills.
+    Splitter1->setSizes({200, 150});
 
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     N1 = PopupMenu1->addAction(QStringLiteral("退货"));

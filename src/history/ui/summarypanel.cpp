@@ -1,6 +1,7 @@
 #include "summarypanel.h"
 
 #include "datagrid.h"
+#include "funlib.h"
 #include "gridexport.h"
 #include "historycontrols.h"
 #include "recordset.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 using history_ui::named;
@@ -128,11 +130,16 @@ void SummaryPanel::buildControls()
         box->setContentsMargins(4, 2, 4, 4);
         box->addWidget(DBGridEh4);
     }
+    allTotal = named(new QLabel(p3), "allTotal");
+    allTotal->setStyleSheet(QStringLiteral("font-weight:bold;"));
     {
-        auto *box = new QHBoxLayout(p3);
+        auto *grids = new QHBoxLayout;
+        grids->addWidget(DBGridEh3);
+        grids->addWidget(GroupBox1, 1);
+        auto *box = new QVBoxLayout(p3);
         box->setContentsMargins(4, 2, 4, 4);
-        box->addWidget(DBGridEh3);
-        box->addWidget(GroupBox1, 1);
+        box->addLayout(grids, 1);
+        box->addWidget(allTotal);
     }
 
     auto *page = new QVBoxLayout(this);
@@ -165,7 +172,21 @@ void SummaryPanel::hp3Click()
         ADOQuery4->close();
         ADOQuery4->setQuery(goods);
         ADOQuery4->open();
+        showAllGoodsTotal();
     });
+}
+
+void SummaryPanel::showAllGoodsTotal()
+{
+    if (!has_records(ADOQuery4)) {
+        allTotal->clear();
+        return;
+    }
+    const summary_sql::Statement total = summary_sql::allGoodsTotal(dp3->date(), dp4->date());
+    const QSqlRecord r = m_shell.db.firstRow(total.sql, total.params);
+    allTotal->setText(QStringLiteral("全部商品合计: 数量 %1 件, 金额 %2 元")
+                          .arg(fun_lib::float_text(r.value(0).toDouble()),
+                               money::plainText(money::fromDouble(r.value(1).toDouble()))));
 }
 
 void SummaryPanel::DataSource4DataChange()

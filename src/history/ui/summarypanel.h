@@ -32,6 +32,7 @@ public:
     void DataSource4DataChange(); // detail of the current goods
 
 private:
+    void showAllGoodsTotal();
     void buildControls();
 
     Shell &m_shell;
@@ -49,6 +50,7 @@ public:
     DataGrid *DBGridEh3 = nullptr;        // goods list
     QGroupBox *GroupBox1 = nullptr;       // detail; caption names goods and range
     DataGrid *DBGridEh4 = nullptr;        // detail per month and variant
+    QLabel *allTotal = nullptr;           // the total over every goods listed
     RecordSet *ADOQuery4 = nullptr;       // goods list
     RecordSet *ADOQuery5 = nullptr;       // detail
 };

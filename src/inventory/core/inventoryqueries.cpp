@@ -1,5 +1,7 @@
 #include "inventoryqueries.h"
 
+#include "collation.h"
+
 #include "goodssearch.h"
 #include "sqldialect.h"
 
@@ -69,13 +71,13 @@ Query history(const QDate &from, const QDate &to, const QString &text)
 QString pendingNames()
 {
     return QStringLiteral("select g_name from in_goods a,goods_info b where a.g_id=b.g_id and a.is_ok=0 "
-                          "group by g_name order by g_name");
+                          "group by g_name order by ") + collation::byName(QStringLiteral("g_name"));
 }
 
 QString stockNames()
 {
     return QStringLiteral("select g_name from goods_store a,goods_info b where a.g_id=b.g_id "
-                          "group by g_name order by g_name");
+                          "group by g_name order by ") + collation::byName(QStringLiteral("g_name"));
 }
 
 } // namespace inventory_sql

@@ -1,5 +1,7 @@
 #include "stockmatrix.h"
 
+#include "collation.h"
+
 #include "funlib.h"
 #include "sqldialect.h"
 
@@ -51,7 +53,8 @@ inventory_sql::Query tableQuery(const QString &goodsName, const QStringList &siz
         + QStringLiteral(",max(a.update_time) as ") + sqldialect::quoteIdentifier(kUpdatedField)
         + QStringLiteral(" from goods_store a inner join goods_info b on (a.g_id=b.g_id and g_name=?) "
                          "left join class_info c on b.c_id=c.c_id "
-                         "group by c_name,g_type,g_color order by c_name,g_type,g_color");
+                         "group by c_name,g_type,g_color order by ") + collation::byName(QStringLiteral("c_name"))
+        + QStringLiteral(",g_type,g_color");
     return {sql, params};
 }
 
@@ -89,14 +92,15 @@ int fittedWidth(const QString &title, int pointSize)
 
 int titleWidthFromInput(const QString &text)
 {
-    QString width = fun_lib::is_number(text) ? text : QStringLiteral("90");
+    QString width = fun_lib::is_number(text) ? fun_lib::ascii_number_text(text) : QStringLiteral("90");
     const qsizetype point = width.indexOf(u'.');
     if (point >= 0)
         width.truncate(point);
     bool ok = false;
     const int value = width.trimmed().toInt(&ok);
     if (!ok)
-        throw fun_lib::ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(width).toStdString());
+        throw fun_lib::ConvertError(
+            QStringLiteral("标题宽度“%1”不是有效的整数,请检查...").arg(text.trimmed()).toStdString());
     return value;
 }
 

@@ -334,13 +334,13 @@ void InventoryWindow::fb2Click()
         if (!fun_lib::is_number(number->text()))
             number->setText(QStringLiteral("0"));
     run([this] {
-        const double amount = fun_lib::str_to_float(fe1->text());
+        const double amount = fun_lib::field_float(QStringLiteral("入库数量"), fe1->text());
         if (amount == 0) {
             m_shell.prompter.message(QStringLiteral("入库数量为0,不需要入库操作..."));
             focusEdit(fe1);
             return;
         }
-        const double price = fun_lib::str_to_float(fe2->text());
+        const double price = fun_lib::field_float(QStringLiteral("进货价格"), fe2->text());
         m_stockIn->save({ADOQuery2->value(QStringLiteral("g_id")).toLongLong(), amount, price, dp3->date()});
         reopen_keep_pos(ADOQuery1);
         fb3Click();

@@ -63,7 +63,7 @@ void setRow(QVector<RowItem> items, int columns, bool doubleSize, QVector<TextLi
     QVector<int> start(n), width(n);
     for (int i = 0; i < n; ++i) {
         if (escpos::columnsOf(items[i].text) > columns)
-            items[i].text = escpos::cutToColumns(items[i].text, columns);
+            items[i].text = escpos::elideToColumns(items[i].text, columns);
         width[i] = escpos::columnsOf(items[i].text);
         start[i] = std::clamp(items[i].wanted, 0, columns - width[i]);
     }
@@ -150,6 +150,15 @@ QString cutToColumns(const QString &text, int columns)
     return out;
 }
 
+QString elideToColumns(const QString &text, int columns)
+{
+    if (columnsOf(text) <= columns)
+        return text;
+    const QString mark = QStringLiteral("…");
+    const int room = columns - columnsOf(mark);
+    return room > 0 ? cutToColumns(text, room) + mark : cutToColumns(text, columns);
+}
+
 } // namespace escpos
 
 QString TextLine::plain() const
@@ -200,7 +209,7 @@ QVector<TextLine> textLines(const ReceiptLayout &layout, const QVector<ReceiptRe
             for (const LayoutElement *e : row) {
                 QString text = elementText(*e, run.record);
                 if (e->maxWidth > 0)
-                    text = escpos::cutToColumns(text, int(std::floor(e->maxWidth * rowScale)));
+                    text = escpos::elideToColumns(text, int(std::floor(e->maxWidth * rowScale)));
                 if (text.isEmpty())
                     continue;
                 const int width = escpos::columnsOf(text);

@@ -34,6 +34,9 @@ QByteArray encode(const QString &text);
 int columnsOf(const QString &text);
 // The longest start of a text that fits in `columns`.
 QString cutToColumns(const QString &text, int columns);
+// A text that does not fit in `columns` cut to fit with "…" at its end, so
+// the reader sees that it was cut; a text that fits is left whole.
+QString elideToColumns(const QString &text, int columns);
 
 } // namespace escpos
 
@@ -61,7 +64,7 @@ struct TextLine {
 // The layout's elements in character columns: element rows in the order of
 // their tops, each element at the column of its anchor (left edge, right
 // edge or centre), a row of large type (12 points and up) in double size,
-// lines as rows of dashes. A text that does not fit is cut.
+// lines as rows of dashes. A text that does not fit is cut and ends in "…".
 QVector<TextLine> textLines(const ReceiptLayout &layout, const QVector<ReceiptRecord> &records, int columns);
 
 // The receipt as ESC/POS text.

@@ -241,6 +241,35 @@ void RawPrintJob::startTcp()
     m_socket->connectToHost(m_device.host, m_device.port);
 }
 
+QString lpFailureText(const QString &queue, const QString &lpError, int exitCode)
+{
+    const struct {
+        const char *says;
+        const char *means;
+    } known[] = {
+        {"does not exist", "打印队列 %1 不存在,请在打印机设置里检查队列名"},
+        {"unknown destination", "打印队列 %1 不存在,请在打印机设置里检查队列名"},
+        {"no default destination", "系统没有默认打印机"},
+        {"not accepting jobs", "打印队列 %1 已停用,不接受打印任务(cupsaccept %1 可以启用)"},
+        {"unable to connect", "连接不上 CUPS 打印服务,请检查 cups 是否在运行"},
+        {"scheduler is not running", "CUPS 打印服务没有运行,请启动 cups"},
+        {"connection refused", "连接不上 CUPS 打印服务,请检查 cups 是否在运行"},
+        {"forbidden", "没有权限向打印队列 %1 发送任务"},
+        {"not authorized", "没有权限向打印队列 %1 发送任务"},
+        {"unauthorized", "没有权限向打印队列 %1 发送任务"},
+    };
+    const QString said = lpError.toLower();
+    for (const auto &k : known) {
+        if (said.contains(QLatin1String(k.says))) {
+            const QString means = QString::fromUtf8(k.means);
+            return means.contains(QLatin1String("%1")) ? means.arg(queue) : means;
+        }
+    }
+    if (exitCode < 0)
+        return QStringLiteral("lp 命令意外中止");
+    return QStringLiteral("lp 命令出错(退出码 %1)").arg(exitCode);
+}
+
 void RawPrintJob::startCups()
 {
     m_process = new QProcess(this);
@@ -252,9 +281,9 @@ void RawPrintJob::startCups()
         if (m_finished)
             return;
         if (code == QProcess::FailedToStart)
-            finish(QStringLiteral("无法启动 lp 命令(需要安装 cups-client):%1").arg(m_process->errorString()));
+            finish(QStringLiteral("无法启动 lp 命令,请安装 cups-client"));
         else if (code != QProcess::Timedout)
-            finish(QStringLiteral("lp 命令出错:%1").arg(m_process->errorString()));
+            finish(QStringLiteral("lp 命令意外中止,打印任务没有发出"));
     });
     connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode == 0) {
@@ -262,7 +291,8 @@ void RawPrintJob::startCups()
             return;
         }
         const QString why = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
-        finish(QStringLiteral("%1 没有接受打印任务:%2").arg(m_device.describe(), why));
+        finish(QStringLiteral("%1 没有接受打印任务:%2")
+                   .arg(m_device.describe(), lpFailureText(m_device.queue, why, status == QProcess::NormalExit ? exitCode : -1)));
     });
     // The queue name goes in as one argument; no shell is involved.
     m_process->start(QStringLiteral("lp"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("raw"),

@@ -34,6 +34,10 @@ struct PrinterDevice {
 
 // One job: the bytes to one printer. Emits finished() exactly once, with an
 // empty text on success and the reason otherwise. Deletes nothing itself.
+// Why `lp` refused a job, in Chinese, from its own (English) error text
+// and exit code: the owner reads what to do, never lp's words.
+QString lpFailureText(const QString &queue, const QString &lpError, int exitCode);
+
 class RawPrintJob : public QObject {
     Q_OBJECT
 public:

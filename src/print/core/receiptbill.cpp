@@ -35,6 +35,10 @@ void fillCommon(ReceiptLayout &layout, const ReceiptBill &bill, const ShopTexts 
     layout.setText(QStringLiteral("ppLabel16"), shop.address);
     layout.setText(QStringLiteral("ppLabel17"), shop.phone);
     layout.setText(QStringLiteral("ppLabel18"), bill.checkoutTime);
+    // The bill number, which a return is found by. A layout of the shop's
+    // own from before it had the row prints without it.
+    if (layout.element(QStringLiteral("ppLabel41")))
+        layout.setText(QStringLiteral("ppLabel41"), bill.billNumber);
     layout.setText(QStringLiteral("ppLabel19"), bill.salesperson);
     layout.setText(QStringLiteral("ppLabel21"), bill.totalQuantity);
     layout.setText(QStringLiteral("ppLabel23"), bill.cardNumber);

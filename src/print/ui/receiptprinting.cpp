@@ -30,18 +30,20 @@ QString reprintFailure(const QString &why)
     return QStringLiteral("小票没有打印:") + why;
 }
 
+// The paper of a receipt on the system printer: a roll, one page exactly as
+// long as the receipt, never a sheet of the layout's page height.
 QPageLayout receiptPageLayout(const PreparedReceipt &receipt)
 {
-    const PageSetup &page = receipt.layout.page;
-    return QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter, QStringLiteral("Custom")),
-                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    const QSizeF roll = receipt.renderer().pageSize(ReceiptRenderer::Paging::Continuous);
+    return QPageLayout(QPageSize(roll, QPageSize::Millimeter, QStringLiteral("Custom")), QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 // Draws the receipt on a printer; a printer that writes a PDF file (print
 // to file) gets a file whose text reads back as printed.
 void paintOnPrinter(const ReceiptRenderer &renderer, QPrinter &printer)
 {
-    renderer.paint(printer);
+    renderer.paint(printer, ReceiptRenderer::Paging::Continuous);
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         mendCjkCharacterMapsInFile(printer.outputFileName());
 }
@@ -262,7 +264,7 @@ void ReceiptPrinting::preview(const QString &billNumber)
     const ReceiptRenderer renderer = receipt->renderer();
     connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [this, renderer](QPrinter *printer) {
         try {
-            renderer.paint(*printer);
+            renderer.paint(*printer, ReceiptRenderer::Paging::Continuous);
         } catch (const std::exception &e) {
             tell(Box::Message, reprintFailure(what(e)));
         }
@@ -304,7 +306,7 @@ void ReceiptPrinting::testPrint()
     if (!raw) {
         try {
             printOnSystemPrinter(receipt, 1);
-            tell(Box::Message, QStringLiteral("测试打印已发送到系统打印机"));
+            tell(Box::Message, QStringLiteral("测试打印已发送到系统打印机") + ticketNote());
         } catch (const std::exception &e) {
             tell(Box::Message, failure(what(e)));
         }
@@ -312,7 +314,15 @@ void ReceiptPrinting::testPrint()
     }
     EscPosJob job;
     job.cut = s.cut;
-    sendToThermalPrinter(receipt, s, job, failure, QStringLiteral("测试打印已发送到 ") + s.device);
+    sendToThermalPrinter(receipt, s, job, failure, QStringLiteral("测试打印已发送到 ") + s.device + ticketNote());
+}
+
+QString ReceiptPrinting::ticketNote() const
+{
+    if (m_shell.options.print_ticket)
+        return {};
+    return QStringLiteral("\r\n\r\n注意:\"结帐后打印小票\"没有勾选,结帐时不会打印小票."
+                          "\r\n请在 系统设置 - 打印设置 中勾选.");
 }
 
 void ReceiptPrinting::printOnSystemPrinter(const PreparedReceipt &receipt, int copies)

@@ -71,6 +71,8 @@ signals:
     void rawJobFinished(const QString &error);
 
 private:
+    // Added to a test print's message while receipts are off at checkout.
+    QString ticketNote() const;
     // Prints on the system printer (or the factory's) without a dialog.
     // Throws PrintError.
     void printOnSystemPrinter(const PreparedReceipt &receipt, int copies);

@@ -8,6 +8,8 @@
 #include "sqldialect.h"
 #include "stockbook.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kOpenMemo = QStringLiteral("预销售记录");
@@ -51,10 +53,32 @@ QString billLines()
 
 } // namespace sales_sql
 
+bool BillLines::looksLikeBarcode(const QString &text)
+{
+    const QString t = fun_lib::ascii_number_text(text).trimmed();
+    if (t.size() < 8)
+        return false;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 LineResult BillLines::save(const LineEntry &entry, const Options &options, const QString &now)
 {
     if (entry.quantity == 0)
         return refused(LineResult::Outcome::ZeroQuantity, QStringLiteral("请输入出售数量,不能为0!"));
+    // A scanned barcode that landed in the quantity or the price is never
+    // sold: no real line sells more than kMaxQuantity pieces or costs more
+    // than kMaxPrice.
+    if (std::fabs(entry.quantity) > kMaxQuantity)
+        return refused(LineResult::Outcome::TooLarge,
+                       QStringLiteral("数量 %1 太大了(最多 %2 件),请检查是否扫到了数量栏...")
+                           .arg(fun_lib::float_text(entry.quantity), fun_lib::float_text(kMaxQuantity)));
+    if (std::fabs(entry.price) > kMaxPrice)
+        return refused(LineResult::Outcome::TooLarge,
+                       QStringLiteral("价格 %1 太大了(最多 %2 元),请检查是否扫到了价格栏...")
+                           .arg(fun_lib::float_text(entry.price), fun_lib::float_text(kMaxPrice)));
     if (options.admin && !options.overflow_store) {
         const auto stock = stockOf(entry.goodsId);
         if (!stock)

@@ -35,7 +35,7 @@ struct LineEntry {
 };
 
 struct LineResult {
-    enum class Outcome { Saved, ZeroQuantity, NoStockRow, OverStock };
+    enum class Outcome { Saved, ZeroQuantity, TooLarge, NoStockRow, OverStock };
     Outcome outcome = Outcome::Saved;
     QString message;                          // the refusal, as shown
     qint64 lineId = 0;                        // the saved line
@@ -44,10 +44,19 @@ struct LineResult {
 
 class BillLines {
 public:
+    // The largest quantity and unit price of one line; anything larger is a
+    // scan that landed in the wrong field.
+    static constexpr double kMaxQuantity = 9999;
+    static constexpr double kMaxPrice = 999999;
+    // True for a text shaped like a barcode (8 or more digits, nothing
+    // else), which is a scan, never a quantity or a price.
+    static bool looksLikeBarcode(const QString &text);
+
     explicit BillLines(Database &db) : m_db(db) {}
 
     // Checks and stores a line, without a transaction (one row is written):
-    // a quantity of 0 is refused; with the stock module on and negative
+    // a quantity of 0, a quantity above kMaxQuantity or a price above
+    // kMaxPrice is refused; with the stock module on and negative
     // stock off, a variant without a stock row or with less stock than the
     // quantity is refused (other open lines are not counted). Then the line
     // under change is updated, or the bill's open line of the same goods is

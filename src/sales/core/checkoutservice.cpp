@@ -48,7 +48,7 @@ QString CheckoutService::salespersonName(const QString &codeText)
     const QString none = QStringLiteral("无");
     if (code.isEmpty())
         return none;
-    const double number = fun_lib::str_to_float(code);
+    const double number = fun_lib::field_float(QStringLiteral("营业员代码"), code);
     const QString name = m_db.scalar(QStringLiteral("select s_name from saler_name where sa_id=?"), {number}).toString();
     return name.isEmpty() ? none : name;
 }

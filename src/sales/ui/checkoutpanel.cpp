@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -311,7 +312,16 @@ void CheckoutPanel::wireEvents()
 {
     wirePayment();
     NumberKeys::attach(e4, focusMoves({{Qt::Key_Return, e5}, {Qt::Key_Down, e5}, {Qt::Key_Right, ee1}}));
-    NumberKeys::attach(e5, focusMoves({{Qt::Key_Up, e4}, {Qt::Key_Return, Edit1}, {Qt::Key_Right, ee1}}));
+    NumberKeys::attach(e5, [this, moves = focusMoves({{Qt::Key_Up, e4}, {Qt::Key_Return, Edit1}, {Qt::Key_Right, ee1}})](
+                               QKeyEvent *key) {
+        // The Enter that ends a card number (a swipe ends in one) lands here,
+        // after the card was found: it is the card's, and the salesperson
+        // still gets typed. The next Enter moves on to the cash.
+        const bool cardEnter = std::exchange(m_cardEnterDue, false);
+        if (cardEnter && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            return true;
+        return moves(key);
+    });
     NumberKeys::attach(Edit1, focusMoves({{Qt::Key_Up, e5}}, [this](QKeyEvent *key) { return Edit1Enter(key); }));
     connect(e4, &QLineEdit::textChanged, this, &CheckoutPanel::e4Change);
     connect(e5, &QLineEdit::textChanged, this, &CheckoutPanel::e5Change);
@@ -372,6 +382,7 @@ void CheckoutPanel::open()
     e4Change();
     ee1->clear();
     ee1Change(); // an unchanged empty card text still collapses the box
+    m_cardEnterDue = false;
     gb1->setVisible(m_shell.options.vipscore);
     if (m_shell.options.vipscore) {
         ee1->setFocus();
@@ -481,6 +492,7 @@ void CheckoutPanel::ee1Change()
             Label36->setText(found->contact);
             e4->setText(fun_lib::float_text(found->rate));
             gb1->setFixedHeight(kCardExpanded);
+            m_cardEnterDue = ee1->hasFocus();
             e5->setFocus();
         } else {
             m_shell.prompter.message(QStringLiteral("本卡号:[ ") + ee1->text() + QStringLiteral(" ]       状态:")
@@ -509,8 +521,8 @@ void CheckoutPanel::ssp1Click()
     CheckoutQuote q;
     request.payment = paymentChoice();
     const bool ready = run([&] {
-        request.rate = fun_lib::str_to_float(e4->text().trimmed());
-        request.cash = fun_lib::str_to_float(Edit1->text().trimmed());
+        request.rate = fun_lib::field_float(QStringLiteral("折扣"), e4->text().trimmed());
+        request.cash = fun_lib::field_float(QStringLiteral("收取现金"), Edit1->text().trimmed());
         q = m_service.quote(m_session.current(), request.rate, request.cash, m_shell.rounding(), request.payment);
     });
     if (!ready)

@@ -83,6 +83,9 @@ private:
     BillSession &m_session;
     CheckoutService m_service;
     bool m_settling = false;
+    // A card was just found while typed or swiped into the card field: the
+    // Enter ending it is still to come and belongs to the card.
+    bool m_cardEnterDue = false;
 
 public:
     QLabel *Label21 = nullptr;         // panel title

@@ -1,5 +1,6 @@
 #include "numberkeys.h"
 
+#include "funlib.h"
 #include "numberinput.h"
 
 #include <QAbstractButton>
@@ -77,6 +78,8 @@ bool NumberKeys::eventFilter(QObject *watched, QEvent *event)
 QValidator::State NumberTextValidator::validate(QString &input, int &pos) const
 {
     Q_UNUSED(pos);
+    // Full-width digits and points show as what they count as.
+    input = fun_lib::ascii_number_text(input);
     for (const QChar c : std::as_const(input)) {
         if (!isNumberKeyText(QString(c)) || c == u'\b' || c == u'\r')
             return Invalid;

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -306,8 +307,14 @@ void SalesPanel::wireEvents()
 
     NumberKeys::attach(e2, focusMoves({{Qt::Key_Up, e1}, {Qt::Key_Down, e3}, {Qt::Key_Return, e3}}));
     NumberKeys::attach(e3, focusMoves({{Qt::Key_Up, e2}}, [this](QKeyEvent *key) { return e3Key(key); }));
-    connect(e2, &QLineEdit::textChanged, this, [this] { Button1Click(e2); });
-    connect(e3, &QLineEdit::textChanged, this, [this] { Button1Click(e3); });
+    connect(e2, &QLineEdit::textChanged, this, [this] {
+        if (!scanToCode(e2))
+            Button1Click(e2);
+    });
+    connect(e3, &QLineEdit::textChanged, this, [this] {
+        if (!scanToCode(e3))
+            Button1Click(e3);
+    });
     connect(e3, &QLineEdit::editingFinished, this, [this] {
         if (!e3->hasFocus())
             Button1Click(e3);
@@ -507,6 +514,27 @@ bool SalesPanel::e3Key(QKeyEvent *key)
     return true;
 }
 
+bool SalesPanel::scanToCode(QLineEdit *edit)
+{
+    if (!BillLines::looksLikeBarcode(edit->text()))
+        return false;
+    const QString digits = fun_lib::ascii_number_text(edit->text()).trimmed();
+    {
+        const QSignalBlocker quantity(e2);
+        const QSignalBlocker price(e3);
+        e2->setText(QStringLiteral("0"));
+        e3->setText(QStringLiteral("0"));
+    }
+    Button1Click(e2);
+    // The rest of the scan and its Enter reach the code field, which has
+    // the focus from now on, and look the goods up.
+    e1->setText(digits);
+    e1->setFocus();
+    e1->deselect();
+    e1->end(false);
+    return true;
+}
+
 void SalesPanel::Button1Click(QLineEdit *changed)
 {
     const auto normalise = [](QLineEdit *edit) {
@@ -535,11 +563,11 @@ void SalesPanel::sp1Click()
         LineEntry entry;
         entry.goodsId = ADOQuery3->value(QStringLiteral("g_id")).toLongLong();
         entry.goodsName = ADOQuery3->value(QStringLiteral("g_name")).toString();
-        entry.quantity = fun_lib::str_to_float(e2->text());
+        entry.quantity = fun_lib::field_float(QStringLiteral("数量"), e2->text());
         const double listPrice = ADOQuery3->value(QStringLiteral("s_price")).toDouble();
         entry.price = BillLines::priceLocked(listPrice, m_shell.options.can_modidy)
             ? listPrice
-            : fun_lib::str_to_float(e3->text());
+            : fun_lib::field_float(QStringLiteral("价格"), e3->text());
         entry.billNumber = m_session.ensureCurrent();
         entry.lineUnderChange = m_session.lineUnderChange();
 

@@ -82,6 +82,10 @@ private:
     std::optional<double> currentListPrice() const;
     // Enter in the price saves; other keys that change the text meet the price lock.
     bool e3Key(QKeyEvent *key);
+    // A barcode-shaped text (a scan) in the quantity or the price moves to
+    // the code field as the next scan, and the inputs go back to 0; true
+    // when it moved.
+    bool scanToCode(QLineEdit *edit);
     bool run(const std::function<void()> &handler);
     void reloadLines();
     // After a failure the next scan must go to the code field, never into

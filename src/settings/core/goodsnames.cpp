@@ -1,12 +1,15 @@
 #include "goodsnames.h"
 
+#include "collation.h"
+
 #include "funlib.h"
 #include "goodsuse.h"
 #include "sqldialect.h"
 
 QString GoodsNames::listSql()
 {
-    return QStringLiteral("select g_name,g_key from goods_info group by g_name,g_key order by g_name");
+    return QStringLiteral("select g_name,g_key from goods_info group by g_name,g_key order by ")
+        + collation::byName(QStringLiteral("g_name"));
 }
 
 QString GoodsNames::variantsSql()

@@ -1,5 +1,7 @@
 #include "picklistbook.h"
 
+#include "collation.h"
+
 #include "sqldialect.h"
 
 namespace {
@@ -23,12 +25,12 @@ QString PickListBook::placeholderSize()
 
 QString PickListBook::brandsSql()
 {
-    return QStringLiteral("select * from class_info where c_id<>0 order by c_name");
+    return QStringLiteral("select * from class_info where c_id<>0 order by ") + collation::byName(QStringLiteral("c_name"));
 }
 
 QString PickListBook::coloursSql()
 {
-    return QStringLiteral("select * from color_info order by c_name");
+    return QStringLiteral("select * from color_info order by ") + collation::byName(QStringLiteral("c_name"));
 }
 
 QString PickListBook::sizesSql()
@@ -81,12 +83,14 @@ void PickListBook::deleteColour(qint64 colourId)
 
 QStringList PickListBook::brandNames()
 {
-    return firstColumn(m_db, QStringLiteral("select c_name from class_info where c_id<>0 order by c_name"));
+    return firstColumn(m_db, QStringLiteral("select c_name from class_info where c_id<>0 order by ")
+                                 + collation::byName(QStringLiteral("c_name")));
 }
 
 QStringList PickListBook::colourNames()
 {
-    return firstColumn(m_db, QStringLiteral("select c_name from color_info order by c_name"));
+    return firstColumn(m_db, QStringLiteral("select c_name from color_info order by ")
+                                 + collation::byName(QStringLiteral("c_name")));
 }
 
 QStringList PickListBook::sizesOf(const QString &group)

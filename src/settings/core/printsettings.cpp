@@ -5,8 +5,9 @@
 #include "shell.h"
 #include "typednumber.h"
 
-PrintSettings PrintSettings::fromOptions(const Options &options)
+PrintSettings PrintSettings::fromShell(const Shell &shell)
 {
+    const Options &options = shell.options;
     PrintSettings p;
     p.copies = fun_lib::float_text(options.page_copies);
     p.top = fun_lib::float_text(options.page_top);
@@ -14,6 +15,10 @@ PrintSettings PrintSettings::fromOptions(const Options &options)
     p.left = fun_lib::float_text(options.page_left);
     p.right = fun_lib::float_text(options.page_right);
     p.withSpecs = options.report_type != 0;
+    p.printTicket = options.print_ticket;
+    p.shopTitle = shell.shopTitle;
+    p.shopAddress = shell.shopAddress;
+    p.shopPhone = shell.shopPhone;
     return p;
 }
 
@@ -26,6 +31,7 @@ PrintSettings PrintSettings::defaults()
     p.left = QStringLiteral("1.3");
     p.right = QStringLiteral("2");
     p.withSpecs = false;
+    p.printTicket = false;
     return p;
 }
 
@@ -48,16 +54,24 @@ Verdict<PrintSettings::Field> PrintSettings::check() const
         Field field;
         const QString &text;
         const char *label;
+        double low;
+        double high;
     } fields[] = {
-        {Field::Copies, copies, "打印份数"},
-        {Field::Top, top, "上边距"},
-        {Field::Bottom, bottom, "下边距"},
-        {Field::Left, left, "左边距"},
-        {Field::Right, right, "右边距"},
+        {Field::Copies, copies, "打印份数", 1, kMaxCopies},
+        {Field::Top, top, "上边距", 0, kMaxMargin},
+        {Field::Bottom, bottom, "下边距", 0, kMaxMargin},
+        {Field::Left, left, "左边距", 0, kMaxMargin},
+        {Field::Right, right, "右边距", 0, kMaxMargin},
     };
     for (const auto &f : fields) {
-        if (!typedNumber(f.text.trimmed()))
-            return Refusal<Field>{f.field, QString::fromUtf8(f.label) + QStringLiteral("必须是数字,请检查...")};
+        const QString label = QString::fromUtf8(f.label);
+        const auto number = typedNumber(f.text.trimmed());
+        if (!number)
+            return Refusal<Field>{f.field, label + QStringLiteral("必须是数字,请检查...")};
+        if (*number < f.low || *number > f.high)
+            return Refusal<Field>{f.field, QStringLiteral("%1必须在 %2 到 %3 之间%4,请检查...")
+                                               .arg(label, fun_lib::float_text(f.low), fun_lib::float_text(f.high),
+                                                    f.field == Field::Copies ? QString() : QStringLiteral(" 毫米"))};
     }
     return std::nullopt;
 }
@@ -67,11 +81,17 @@ Verdict<PrintSettings::Field> PrintSettings::save(Shell &shell) const
     if (auto refusal = check())
         return refusal;
     const QString config = QStringLiteral("config");
-    shell.writeOption(config, QStringLiteral("page_copies"), copies.trimmed());
+    // Stored in ASCII, however they were typed.
+    shell.writeOption(config, QStringLiteral("page_copies"), fun_lib::ascii_number_text(copies.trimmed()));
     shell.writeOption(config, QStringLiteral("report_type"), withSpecs ? 1 : 0);
-    shell.writeOption(config, QStringLiteral("page_top"), top.trimmed());
-    shell.writeOption(config, QStringLiteral("page_bottom"), bottom.trimmed());
-    shell.writeOption(config, QStringLiteral("page_left"), left.trimmed());
-    shell.writeOption(config, QStringLiteral("page_right"), right.trimmed());
+    shell.writeOption(config, QStringLiteral("page_top"), fun_lib::ascii_number_text(top.trimmed()));
+    shell.writeOption(config, QStringLiteral("page_bottom"), fun_lib::ascii_number_text(bottom.trimmed()));
+    shell.writeOption(config, QStringLiteral("page_left"), fun_lib::ascii_number_text(left.trimmed()));
+    shell.writeOption(config, QStringLiteral("page_right"), fun_lib::ascii_number_text(right.trimmed()));
+    shell.writeOption(config, QStringLiteral("print_ticket"), printTicket);
+    const QString shop = QStringLiteral("shop");
+    shell.writeOption(shop, QStringLiteral("title"), shopTitle.trimmed());
+    shell.writeOption(shop, QStringLiteral("address"), shopAddress.trimmed());
+    shell.writeOption(shop, QStringLiteral("phone"), shopPhone.trimmed());
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "textlimits.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -316,10 +317,15 @@ void BrandsPage::FlatSpeedButton15Click()
 {
     if (const auto refused = m_book.addSizeGroup(c3->text()))
         return refuse(*refused);
+    // The new group is chosen, so the sizes typed next go into it, and the
+    // goods page offers it at once.
+    const QString added = c3->text().trimmed();
     Button2Click();
+    fcb5->setCurrentIndex(std::max(0, fcb5->findText(added)));
     fcb5Click();
     c3->clear();
     c4->setFocus();
+    emit pickListsChanged();
 }
 
 void BrandsPage::a1Click()

@@ -247,6 +247,10 @@ void CardsPage::buildCardList(QGroupBox *box)
 void CardsPage::wireEvents()
 {
     pagetools::acceptRateKeys(k2);
+    // Enter in a category's rate adds the category; Enter after the card
+    // number (a swipe ends in one) goes on to its category.
+    pagekit::onEnter(k2, [this] { FlatSpeedButton6->click(); });
+    pagekit::onEnter(kk1, [this] { fb1->setFocus(); });
     connect(k2, &QLineEdit::textChanged, this,
             [this] {
                 pagetools::checkRate(m_shell, k2, QStringLiteral("折扣率不能大于1,0.9表示打9折!"),

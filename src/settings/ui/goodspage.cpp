@@ -2,6 +2,7 @@
 
 #include "datagrid.h"
 #include "gridexport.h"
+#include "numberinput.h"
 #include "pagekit.h"
 #include "recordset.h"
 #include "variantspanel.h"
@@ -127,6 +128,10 @@ void GoodsPage::wireEvents()
         e7->setFocus();
         return true;
     });
+    // The short code made from the name is selected on entering, so what
+    // is typed replaces it; Enter there saves, as the button below does.
+    selectAllOnFocus(e7);
+    pagekit::onEnter(e7, [this] { fp1->click(); });
     pagekit::onKeyPress(e7, [this](QKeyEvent *key) {
         if (key->key() == Qt::Key_Down) {
             fp1->click();

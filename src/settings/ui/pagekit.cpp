@@ -1,5 +1,7 @@
 #include "pagekit.h"
 
+#include "funlib.h"
+
 #include "prompter.h"
 
 #include <QKeyEvent>
@@ -68,6 +70,16 @@ void onFocusOut(QWidget *widget, std::function<void()> handler)
     });
 }
 
+void onEnter(QWidget *widget, std::function<void()> action)
+{
+    onKeyPress(widget, [action = std::move(action)](QKeyEvent *key) {
+        if (!isEnter(key))
+            return false;
+        action();
+        return true;
+    });
+}
+
 void allowOnlyChars(QLineEdit *edit, const QString &allowed)
 {
     onKeyPress(edit, [allowed](QKeyEvent *key) {
@@ -75,7 +87,9 @@ void allowOnlyChars(QLineEdit *edit, const QString &allowed)
         if (typed.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
         // Control characters (Backspace, Enter, Tab, Escape) do their usual work.
-        if (typed.size() == 1 && (!typed.at(0).isPrint() || allowed.contains(typed.at(0))))
+        // A full-width digit or point counts as its ASCII form.
+        if (typed.size() == 1
+            && (!typed.at(0).isPrint() || allowed.contains(fun_lib::ascii_number_text(typed).at(0))))
             return false;
         return true;
     });

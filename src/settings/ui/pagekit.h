@@ -39,6 +39,8 @@ bool isEnter(const QKeyEvent *key);
 // Runs `handler` on every key press of `widget` before the widget sees it;
 // a handler returning true consumes the key.
 void onKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler);
+// Enter (either key) in the widget runs `action` and goes no further.
+void onEnter(QWidget *widget, std::function<void()> action);
 // Runs `handler` on a double click with the left button on `widget`.
 void onDoubleClick(QWidget *widget, std::function<void()> handler);
 

@@ -7,6 +7,7 @@
 #include "textlimits.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,6 +48,13 @@ void PrintSettingsPage::buildControls()
         textlimit::limit(margin, textlimit::kNumber);
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5})
         e->setFixedWidth(80);
+    cbTicket = named(new QCheckBox(QStringLiteral("结帐后打印小票"), fields), "cbTicket");
+    shopTitle = named(new QLineEdit(fields), "shopTitle");
+    shopAddress = named(new QLineEdit(fields), "shopAddress");
+    shopPhone = named(new QLineEdit(fields), "shopPhone");
+    textlimit::limit(shopTitle, textlimit::kLine);
+    textlimit::limit(shopAddress, textlimit::kLine);
+    textlimit::limit(shopPhone, textlimit::kContact);
     p1 = named(new QPushButton(QStringLiteral("保存参数"), fields), "p1");
     p2 = named(new QPushButton(QStringLiteral("恢复默认值"), fields), "p2");
 
@@ -67,15 +75,25 @@ void PrintSettingsPage::buildControls()
         grid->addWidget(new QLabel(QString::fromUtf8(m.caption), fields), m.row, m.column, Qt::AlignRight);
         grid->addWidget(m.edit, m.row, m.column + 1);
     }
+    grid->addWidget(cbTicket, 5, 1, 1, 4);
+    const struct {
+        const char *caption;
+        QLineEdit *edit;
+    } shopTexts[] = {{"店名:", shopTitle}, {"地址:", shopAddress}, {"电话:", shopPhone}};
+    int row = 6;
+    for (const auto &t : shopTexts) {
+        grid->addWidget(new QLabel(QString::fromUtf8(t.caption), fields), row, 0);
+        grid->addWidget(t.edit, row++, 1, 1, 4);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(p1);
     buttons->addWidget(p2);
     buttons->addStretch(1);
-    grid->addLayout(buttons, 5, 1, 1, 4);
+    grid->addLayout(buttons, row++, 1, 1, 4);
     QLabel *note = pagetools::note(
         QStringLiteral("注: 当前参数相对于POS - 58MM打印机,如变更纸张尺寸,请联系软件开发商,更新程序."), fields);
     note->setWordWrap(false);
-    grid->addWidget(note, 6, 0, 1, 6);
+    grid->addWidget(note, row, 0, 1, 6);
     grid->setColumnStretch(5, 1);
 
     // The fields keep their own width; the printer choice goes below them.
@@ -115,6 +133,10 @@ void PrintSettingsPage::showSettings(const PrintSettings &settings)
     Edit4->setText(settings.left);
     Edit5->setText(settings.right);
     (settings.withSpecs ? rb2 : rb1)->setChecked(true);
+    cbTicket->setChecked(settings.printTicket);
+    shopTitle->setText(settings.shopTitle);
+    shopAddress->setText(settings.shopAddress);
+    shopPhone->setText(settings.shopPhone);
 }
 
 PrintSettings PrintSettingsPage::settingsShown() const
@@ -126,17 +148,29 @@ PrintSettings PrintSettingsPage::settingsShown() const
     p.left = Edit4->text();
     p.right = Edit5->text();
     p.withSpecs = !rb1->isChecked();
+    p.printTicket = cbTicket->isChecked();
+    p.shopTitle = shopTitle->text();
+    p.shopAddress = shopAddress->text();
+    p.shopPhone = shopPhone->text();
     return p;
 }
 
 void PrintSettingsPage::load()
 {
-    showSettings(PrintSettings::fromOptions(m_shell.options));
+    showSettings(PrintSettings::fromShell(m_shell));
 }
 
 void PrintSettingsPage::p2Click()
 {
-    showSettings(PrintSettings::defaults());
+    // The defaults are of the print fields; the switch and the shop's own
+    // texts stay as they are.
+    PrintSettings restored = PrintSettings::defaults();
+    const PrintSettings shown = settingsShown();
+    restored.printTicket = shown.printTicket;
+    restored.shopTitle = shown.shopTitle;
+    restored.shopAddress = shown.shopAddress;
+    restored.shopPhone = shown.shopPhone;
+    showSettings(restored);
     Edit1->setFocus();
 }
 

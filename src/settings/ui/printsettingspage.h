@@ -1,12 +1,14 @@
 #pragma once
 // The print settings page: receipt copies, layout with or without colour and
-// size columns, and the four margins, saved to main.ini and used by the next
+// size columns, the four margins, the receipt at checkout and the shop's
+// head texts, saved to main.ini and used by the next
 // receipt. Below the fields lies room for the printer choice.
 
 #include "printsettings.h"
 
 #include <QWidget>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -44,6 +46,10 @@ public:
     QLineEdit *Edit3 = nullptr;   // bottom margin
     QLineEdit *Edit4 = nullptr;   // left margin
     QLineEdit *Edit5 = nullptr;   // right margin
+    QCheckBox *cbTicket = nullptr; // 结帐后打印小票: print_ticket
+    QLineEdit *shopTitle = nullptr;   // [shop] title, the receipt head
+    QLineEdit *shopAddress = nullptr; // [shop] address
+    QLineEdit *shopPhone = nullptr;   // [shop] phone
     QPushButton *p1 = nullptr;    // save
     QPushButton *p2 = nullptr;    // restore defaults
 };

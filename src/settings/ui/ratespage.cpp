@@ -151,6 +151,8 @@ void RatesPage::buildControls()
 void RatesPage::wireEvents()
 {
     pagetools::acceptRateKeys(e3);
+    // Enter in the rate adds it, as the button beside it does.
+    pagekit::onEnter(e3, [this] { FlatSpeedButton3->click(); });
     connect(e3, &QLineEdit::textChanged, this, &RatesPage::e3Change);
     pagetools::onLeave(e3, [this] { e3Exit(); });
     connect(FlatSpeedButton3, &QPushButton::clicked, this, &RatesPage::FlatSpeedButton3Click);

@@ -51,9 +51,12 @@ QList<GridColumn> variantColumns()
 // Fills a pick list; with nothing to offer it holds only its placeholder.
 void fillPickList(QComboBox *list, const QStringList &entries, const QString &placeholder)
 {
+    // A refill after a change on another page keeps the entry chosen, when
+    // it is still there.
+    const QString chosen = list->currentText();
     list->clear();
     list->addItems(entries.isEmpty() ? QStringList{placeholder} : entries);
-    list->setCurrentIndex(0);
+    list->setCurrentIndex(std::max(0, list->findText(chosen)));
 }
 
 bool holdsOnly(const QComboBox *list, const QString &placeholder)
@@ -269,7 +272,20 @@ void VariantsPanel::wireKeys()
     pagekit::onKeyPress(t1, moves(fcb1, [this] { t2->setFocus(); }));
     pagekit::onKeyPress(t2, moves(t1, [this] { t3->setFocus(); }));
     pagekit::onKeyPress(t3, moves(t2, [this] { t4->setFocus(); }));
-    pagekit::onKeyPress(t4, moves(t3, [this] { ft1->click(); }));
+    // Enter in the barcode goes on to the price (a scanner ends every code
+    // with Enter); Enter in the price saves.
+    pagekit::onKeyPress(t4, moves(t3, [this] { t5->setFocus(); }));
+    pagekit::onKeyPress(t5, [this](QKeyEvent *key) {
+        if (pagekit::isEnter(key)) {
+            ft1->click();
+            return true;
+        }
+        if (key->key() == Qt::Key_Up) {
+            t4->setFocus();
+            return true;
+        }
+        return false;
+    });
 
     // The pick lists: Up and Down browse, Enter takes the entry shown and
     // moves on, Escape closes an open picker and goes back to the colour.
@@ -415,8 +431,17 @@ void VariantsPanel::ft1Click()
         emit goodsNameWanted();
         return;
     }
-    if (!t1->text().trimmed().isEmpty() && !VariantBook::isPrice(t5->text()))
+    // A variant is never sold at 0 by a price nobody typed: without a
+    // price the owner is asked first.
+    if (!t1->text().trimmed().isEmpty() && !VariantBook::isPrice(t5->text())) {
+        if (!m_shell.prompter.askYesNo(QStringLiteral("售价提示"),
+                                       QStringLiteral("没有输入售价,按售价 0 元保存吗?"))) {
+            t5->selectAll();
+            t5->setFocus();
+            return;
+        }
         t5->setText(QStringLiteral("0"));
+    }
     const auto refused =
         m_editing ? m_book.modify(ADOQuery7->value(QStringLiteral("g_id")).toLongLong(), m_goods->name, m_goods->key, entry())
                   : m_book.add(m_goods->name, m_goods->key, entry());
