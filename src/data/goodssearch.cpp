@@ -1,6 +1,5 @@
 #include "goodssearch.h"
 
-
 #include "sqldialect.h"
 
 #include <QSqlRecord>
