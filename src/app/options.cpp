@@ -193,6 +193,9 @@ Options Options::load(const IniFile &ini)
     o.type = ini.readString(sys, QStringLiteral("type"), o.type);
     o.vipscore = ini.readBool(cfg, QStringLiteral("vipscore"), o.vipscore);
     o.admin = ini.readBool(cfg, QStringLiteral("admin"), o.admin);
+    // Saved by the options page and read back like the other switches, so
+    // the owner's choice holds across a restart.
+    o.auto_input_price = ini.readBool(cfg, QStringLiteral("auto_input_price"), o.auto_input_price);
     o.can_modidy = ini.readBool(cfg, QStringLiteral("can_modidy"), o.can_modidy);
     o.sale_to_one = ini.readBool(cfg, QStringLiteral("sale_to_one"), o.sale_to_one);
     o.print_null = ini.readBool(cfg, QStringLiteral("print_null"), o.print_null);

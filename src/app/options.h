@@ -44,6 +44,7 @@ struct Options {
     QString type = QStringLiteral("简约");  // style word in the application title
     bool vipscore = false;        // member cards in use
     bool admin = false;           // the stock module
+    bool auto_input_price = false; // the list price fills the unit price at the counter
     bool can_modidy = true;       // unit price may be typed over at the counter
     bool sale_to_one = true;      // same goods on a bill add up on one line
     bool print_null = false;      // dry run of the receipt layout at start

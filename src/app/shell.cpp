@@ -8,6 +8,7 @@ Shell::Shell(Database &database, Clock &clk, Prompter &prompt, Options opts, QSt
     , prompter(prompt)
     , options(std::move(opts))
     , programFolder(std::move(folder))
+    , priceAutoFill(options.auto_input_price)
 {
     loadShopTexts();
 }

@@ -27,7 +27,7 @@ public:
     Options options;
 
     QString programFolder;        // with a trailing separator
-    bool priceAutoFill = false;   // off at every start
+    bool priceAutoFill = false;   // auto_input_price as read at start, then as the options page sets it
     QString exportFolder;         // where the last list was exported to; empty: none yet
     // Receipt and stock-report texts; [shop] title, address and phone of
     // main.ini override them.

@@ -49,8 +49,7 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     , m_session(shell.db, shell.clock)
 {
     setObjectName(QStringLiteral("Form2"));
-    // Price auto-fill starts off every run; the bill session starts empty.
-    m_shell.priceAutoFill = false;
+    // The bill session starts empty.
     // The application title names the program on the task bar; the window
     // caption names the panel in front.
     QApplication::setApplicationDisplayName(m_shell.appTitle());

@@ -125,6 +125,7 @@ private slots:
     void findGoods();
     void overlayChoice();
     void saveByKeyboard();
+    void pendingListShowsEveryRecordAfterEachSave();
     void saveRefusals_data();
     void saveRefusals();
     void numberInputs_data();
@@ -290,6 +291,33 @@ void TestInventoryWindow::overlayChoice()
     QCOMPARE(focused(), w.fe1);
     QCOMPARE(w.DBText4->text(), QStringLiteral("蓝"));
     QCOMPARE(w.ADOQuery2->value("g_id").toLongLong(), s.goods.shirtBlueL);
+}
+
+void TestInventoryWindow::pendingListShowsEveryRecordAfterEachSave()
+{
+    InventoryShop s;
+    InventoryWindow &w = s.open();
+    int saved = 0;
+    for (const QString &code : {QStringLiteral("6900000000035"), QStringLiteral("6900000000011")}) {
+        QTest::keyClicks(w.f2, code);
+        QTest::keyClick(w.f2, Qt::Key_Return);
+        QTest::keyClicks(focused(), QStringLiteral("2"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClicks(focused(), QStringLiteral("10"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClick(w.dp3, Qt::Key_Return);
+        ++saved;
+        // The code just scanned filters the list no more: every pending
+        // record shows, and the buttons for the whole list follow it.
+        QCOMPARE(w.ADOQuery1->count(), saved);
+        QCOMPARE(w.Label12->text(), QString::number(saved) + QStringLiteral("条"));
+        QCOMPARE(w.ff1->isEnabled(), saved >= 2);
+        QCOMPARE(w.ff2->isEnabled(), saved >= 2);
+        QCOMPARE(w.ff3->isEnabled(), true);
+    }
+    QCOMPARE(w.fcb1->currentIndex(), 0); // all goods
+    QVERIFY(w.fcb1->findText(QStringLiteral("牛仔裤")) >= 0);
+    QVERIFY(w.fcb1->findText(QStringLiteral("男士衬衫")) >= 0);
 }
 
 void TestInventoryWindow::saveByKeyboard()

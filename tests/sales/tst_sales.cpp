@@ -214,11 +214,22 @@ void SalesTest::priceAutoFill()
     p.e3->setText("5");
     p.e1->setText("6900000000042");
     p.yp1Click();
-    QCOMPARE(p.e3->text(), QStringLiteral("5")); // off at every start
+    QCOMPARE(p.e3->text(), QStringLiteral("5")); // off by default
     counter.shell->priceAutoFill = true;
     p.e1->setText("6900000000042");
     p.yp1Click();
     QCOMPARE(p.e3->text(), QStringLiteral("12"));
+
+    // Saved on, it is on again after a restart: the list price comes up.
+    Options saved;
+    saved.auto_input_price = true;
+    Counter restarted(saved);
+    restarted.start();
+    QVERIFY(restarted.shell->priceAutoFill);
+    SalesPanel &again = restarted.sales();
+    again.e1->setText("6900000000042");
+    again.yp1Click();
+    QCOMPARE(again.e3->text(), QStringLiteral("12"));
 }
 
 void SalesTest::linesAddUp_data()

@@ -174,7 +174,7 @@ void TestOptionPages::optionControlsLoadedFromTheRunningOptions()
     OptionsFixture f("[config]\r\nadmin=0\r\noverflow_store=1\r\ncheckup_type=3\r\nauto_input_price=1\r\n"
                      "can_modidy=0\r\nvipscore=1\r\n");
     RatesPage page(*f.shell);
-    QCOMPARE(page.cb1->isChecked(), false); // never read from the file
+    QCOMPARE(page.cb1->isChecked(), true); // read at start like the other switches
     QCOMPARE(page.cb2->isChecked(), false);
     QCOMPARE(page.cb3->isChecked(), false);
     QCOMPARE(page.cb4->isChecked(), true);

@@ -342,8 +342,11 @@ void InventoryWindow::fb2Click()
         }
         const double price = fun_lib::field_float(QStringLiteral("进货价格"), fe2->text());
         m_stockIn->save({ADOQuery2->value(QStringLiteral("g_id")).toLongLong(), amount, price, dp3->date()});
-        reopen_keep_pos(ADOQuery1);
+        // The entry starts again, so the code just scanned filters the
+        // pending list no more: it shows every pending record, the name
+        // list offers the goods just saved, and the buttons follow.
         fb3Click();
+        listRefresh();
         m_shell.prompter.message(QStringLiteral("记录已添加,但未真实入库..."));
     });
 }
