@@ -356,7 +356,11 @@ void ReturnsTest::faultLeavesEverythingAsBefore()
     ReturnService returns(s.db(), s.clock);
     const ReturnResult result = returns.returnLine(s.lineOf(bill, s.shirt), 2, true);
     QCOMPARE(result.outcome, ReturnResult::Outcome::Failed);
-    QCOMPARE(result.message, kFailed);
+    // The cause follows the message the cashier knows; the engine's own
+    // words go to the log only.
+    QVERIFY2(result.message.startsWith(kFailed + QStringLiteral("\r\n")), qPrintable(result.message));
+    QVERIFY2(result.message.contains(QStringLiteral("数据库操作出错")), qPrintable(result.message));
+    QVERIFY(!result.message.contains(QStringLiteral("injected fault")));
     QCOMPARE(dumpTables(s.db()), before);
     QVERIFY(!s.db().inTransaction());
 }
@@ -381,7 +385,8 @@ void ReturnsTest::lockedDatabaseWaitsThenReports()
         ReturnService returns(s.db(), s.clock);
         const ReturnResult result = returns.returnLine(line, 1, true);
         QCOMPARE(result.outcome, ReturnResult::Outcome::Failed);
-        QCOMPARE(result.message, kFailed);
+        QVERIFY2(result.message.startsWith(kFailed + QStringLiteral("\r\n")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("被另一个程序锁定")), qPrintable(result.message));
         QVERIFY(!s.db().inTransaction());
 
         QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));

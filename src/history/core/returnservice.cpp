@@ -189,9 +189,11 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
     } catch (const Refusal &refusal) {
         result.outcome = ReturnResult::Outcome::Refused;
         result.message = refusal.message;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The message the cashier knows, then the cause, as the settle
+        // reports a failure (a lock held by another program, a full disk).
         result.outcome = ReturnResult::Outcome::Failed;
-        result.message = kFailed;
+        result.message = kFailed + QStringLiteral("\r\n") + QString::fromUtf8(e.what());
     }
     return result;
 }
