@@ -562,7 +562,11 @@ void TestInventoryWindow::commitAllFailure()
     const QStringList before = s.dump();
     s.prompter.answer(true);
     w.ff1->click();
-    QCOMPARE(s.prompter.texts("message"), QStringList{kFailed});
+    // The failure, then its cause as the user reads it.
+    QCOMPARE(s.prompter.texts("message").size(), 1);
+    const QString said = s.prompter.last();
+    QVERIFY2(said.startsWith(kFailed + QStringLiteral("\r\n")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("数据库操作出错")), qPrintable(said));
     QCOMPARE(s.dump(), before);
     QCOMPARE(w.ADOQuery1->count(), 3);
     QVERIFY(!w.isBusy());

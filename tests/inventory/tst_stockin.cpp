@@ -174,6 +174,12 @@ void TestStockIn::faultLeavesEveryTableAsBefore()
     }
     const QStringList before = s.dump();
     QCOMPARE(s.stockIn->commit(ids, between), StockIn::Outcome::Failed);
+    // The cause, as the user reads it: never the engine's own words.
+    QVERIFY(!s.stockIn->failure().isEmpty());
+    QVERIFY2(!s.stockIn->failure().contains(QStringLiteral("injected")) || fault == QStringLiteral("between"),
+             qPrintable(s.stockIn->failure()));
+    if (fault == QStringLiteral("committed"))
+        QCOMPARE(s.stockIn->failure(), QStringLiteral("该入库记录已经入库,不能再次入库。"));
     QCOMPARE(s.dump(), before);
     QVERIFY(!s.db().inTransaction());
     // The shop goes on: the next commit works.

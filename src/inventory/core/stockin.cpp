@@ -20,7 +20,7 @@ Stored readRecord(Database &db, qint64 recordId)
     const QSqlRecord row = db.firstRow(QStringLiteral("select g_id,i_amount,is_ok,i_memo from in_goods where i_id=?"),
                                        {recordId});
     if (row.isEmpty())
-        throw DbError("stock-in record not found");
+        throw DbError(QStringLiteral("该入库记录已不存在(可能已被删除)。").toStdString());
     return {row.value(0).toLongLong(), row.value(1).toDouble(), row.value(2).toInt() != 0,
             row.value(3).toString() == StockBook::customerReturnMemo()};
 }
@@ -47,6 +47,7 @@ qint64 StockIn::save(const Record &record)
 
 StockIn::Outcome StockIn::commit(const QList<qint64> &recordIds, const std::function<void()> &between)
 {
+    m_failure.clear();
     try {
         Transaction tx(m_db);
         StockBook stock(m_db);
@@ -54,7 +55,7 @@ StockIn::Outcome StockIn::commit(const QList<qint64> &recordIds, const std::func
         for (const qint64 id : recordIds) {
             const Stored record = readRecord(m_db, id);
             if (record.committed)
-                throw DbError("stock-in record already committed");
+                throw DbError(QStringLiteral("该入库记录已经入库,不能再次入库。").toStdString());
             stock.move(tx, record.goodsId, record.amount, when);
             m_db.execute(QStringLiteral("update in_goods set is_ok=1 where i_id=?"), {id});
             if (between)
@@ -62,18 +63,20 @@ StockIn::Outcome StockIn::commit(const QList<qint64> &recordIds, const std::func
         }
         tx.commit();
         return Outcome::Done;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        m_failure = QString::fromUtf8(e.what());
         return Outcome::Failed;
     }
 }
 
 StockIn::Outcome StockIn::reverse(qint64 recordId)
 {
+    m_failure.clear();
     try {
         Transaction tx(m_db);
         const Stored record = readRecord(m_db, recordId);
         if (!record.committed)
-            throw DbError("stock-in record is not committed");
+            throw DbError(QStringLiteral("该记录尚未入库,不能返入库。").toStdString());
         if (record.customerReturn)
             return Outcome::CustomerReturn;
         if (!StockBook(m_db).moveExisting(tx, record.goodsId, -record.amount, now()))
@@ -81,7 +84,8 @@ StockIn::Outcome StockIn::reverse(qint64 recordId)
         m_db.execute(QStringLiteral("update in_goods set is_ok=0 where i_id=?"), {recordId});
         tx.commit();
         return Outcome::Done;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        m_failure = QString::fromUtf8(e.what());
         return Outcome::Failed;
     }
 }

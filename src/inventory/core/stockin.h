@@ -42,6 +42,10 @@ public:
     // The movement of a customer return is refused: its bill and refund
     // stay, so the piece stays in stock.
     Outcome reverse(qint64 recordId);
+    // Why the last commit or reversal failed, as the user reads it (a lock
+    // held by another program, a record no longer pending); empty after a
+    // success.
+    QString failure() const { return m_failure; }
 
     // Deletes the given pending records (committed ones stay), all or none.
     void cancel(const QList<qint64> &recordIds);
@@ -54,5 +58,6 @@ private:
     QString now() const;
 
     Database &m_db;
+    QString m_failure;
     const Clock &m_clock;
 };

@@ -101,7 +101,7 @@ void InventoryWindow::N5Click()
                                                 "库存和销售单均未改动。"));
         break;
     case StockIn::Outcome::Failed:
-        m_shell.prompter.message(kUpdateFailed);
+        m_shell.prompter.message(kUpdateFailed + QStringLiteral("\r\n") + m_stockIn->failure());
         break;
     case StockIn::Outcome::Done:
         reopen_keep_pos(ADOQuery5);

@@ -233,7 +233,7 @@ bool InventoryWindow::commitRecords(const QList<qint64> &ids)
         m_busy = false;
     }
     if (outcome != StockIn::Outcome::Done) {
-        m_shell.prompter.message(kUpdateFailed);
+        m_shell.prompter.message(kUpdateFailed + QStringLiteral("\r\n") + m_stockIn->failure());
         return false;
     }
     return true;
