@@ -1,5 +1,7 @@
 #include "rawsqlite.h"
 
+#include "collation.h"
+
 namespace bench {
 
 namespace {
@@ -14,6 +16,9 @@ RawDb::RawDb(const QString &path)
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(m_db, "open");
     sqlite3_busy_timeout(m_db, 5000);
+    // The lists the program orders by pinyin are ordered the same way here.
+    if (!collation::registerPinyin(m_db))
+        fail(m_db, "pinyin collation");
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
     // The program's durability: every commit written into saldate.db itself.

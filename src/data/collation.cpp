@@ -46,7 +46,11 @@ bool registerPinyin(QSqlDatabase &db)
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.data());
+    return registerPinyin(*static_cast<sqlite3 *const *>(handle.data()));
+}
+
+bool registerPinyin(sqlite3 *connection)
+{
     if (!connection)
         return false;
     // The connection owns the collator from here and frees it when it closes.

@@ -8,12 +8,16 @@
 #include <QString>
 
 class QSqlDatabase;
+struct sqlite3;
 
 namespace collation {
 
 // Registers the pinyin collation on an open SQLite connection; false when
 // the driver gives no handle to register it on.
 bool registerPinyin(QSqlDatabase &db);
+// The same on a connection opened with SQLite's own interface (the
+// benchmark's plain statements sort the same names the same way).
+bool registerPinyin(sqlite3 *connection);
 
 // A column of names in an order by clause, ordered by pinyin:
 // "g_name collate pinyin".
