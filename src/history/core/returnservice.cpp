@@ -29,7 +29,7 @@ std::optional<SoldLine> ReturnService::soldLine(qint64 lineId)
 {
     const QSqlRecord r = m_db.firstRow(
         QStringLiteral("select a.s_id,a.ck_no,a.g_id,g.g_name,a.s_amount,a.s_price,a.s_rate,a.s_memo,a.s_name,"
-                       "b.ck_total,b.vip_id from saled_info a join checkout_info b on a.ck_no=b.ck_no "
+                       "b.ck_total,b.vip_id,b.back_money from saled_info a join checkout_info b on a.ck_no=b.ck_no "
                        "left join goods_info g on a.g_id=g.g_id where a.s_id=? and a.is_ok=1"),
         {lineId});
     if (r.isEmpty())
@@ -46,6 +46,7 @@ std::optional<SoldLine> ReturnService::soldLine(qint64 lineId)
     line.salesperson = r.value(8).toString();
     line.billTotal = r.value(9).toDouble();
     line.memberId = r.value(10).toLongLong();
+    line.billChange = r.value(11).toDouble();
 
     const double tied = m_db.scalar(QStringLiteral("select coalesce(-sum(s_amount),0) from saled_info "
                                                    "where s_sold_id=? and s_amount<0"),
@@ -151,12 +152,7 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
         const money::Cents billLeftCents = money::fromDouble(line->billTotal) - refunded;
         const double billLeft = money::toDouble(billLeftCents);
 
-        const double changeNow =
-            money::toDouble(money::fromDouble(m_db.scalar(QStringLiteral("select back_money from checkout_info "
-                                                                         "where ck_no=?"),
-                                                          {line->billNumber})
-                                                  .toDouble())
-                            + refunded);
+        const double changeNow = money::toDouble(money::fromDouble(line->billChange) + refunded);
         m_db.execute(QStringLiteral("update checkout_info set ck_total=?,back_money=?,is_ok=1 where ck_no=?"),
                      {billLeft, changeNow, line->billNumber});
         m_db.execute(QStringLiteral("insert into saled_info(g_id,s_amount,s_price,s_rate,s_total,s_name,check_time,"

@@ -27,6 +27,7 @@ struct SoldLine {
     QString memo;            // s_memo
     QString salesperson;     // s_name
     double billTotal = 0;    // checkout_info.ck_total
+    double billChange = 0;   // checkout_info.back_money
     qint64 memberId = 0;     // checkout_info.vip_id
     // What earlier returns left of the line: its quantity less the returns
     // tied to it, and never more than the bill's sold quantity of the same

@@ -227,9 +227,7 @@ QVector<TextLine> textLines(const ReceiptLayout &layout, const QVector<ReceiptRe
     return out;
 }
 
-namespace {
-
-QByteArray jobBytes(const QByteArray &copy, const EscPosJob &job)
+QByteArray escPosJob(const QByteArray &copy, const EscPosJob &job)
 {
     QByteArray out = escpos::initialise();
     for (int i = 0; i < std::max(1, job.copies); ++i) {
@@ -242,8 +240,6 @@ QByteArray jobBytes(const QByteArray &copy, const EscPosJob &job)
         out += escpos::openDrawer();
     return out;
 }
-
-} // namespace
 
 QByteArray escPosText(const ReceiptLayout &layout, const QVector<ReceiptRecord> &records, const EscPosJob &job)
 {
@@ -265,7 +261,7 @@ QByteArray escPosText(const ReceiptLayout &layout, const QVector<ReceiptRecord> 
             copy += escpos::doubleSize(false);
         copy += LF;
     }
-    return jobBytes(copy, job);
+    return escPosJob(copy, job);
 }
 
 QByteArray escPosImage(const ReceiptRenderer &renderer, const EscPosJob &job)
@@ -275,5 +271,5 @@ QByteArray escPosImage(const ReceiptRenderer &renderer, const EscPosJob &job)
     QImage image = renderer.renderImage(dotsPerMm, ReceiptRenderer::Paging::Continuous);
     if (image.width() > job.dots)
         image = image.copy(0, 0, job.dots, image.height());
-    return jobBytes(escpos::raster(image), job);
+    return escPosJob(escpos::raster(image), job);
 }

@@ -68,6 +68,10 @@ struct TextLine {
 QVector<TextLine> textLines(const ReceiptLayout &layout, const QVector<ReceiptRecord> &records, int columns);
 
 // The receipt as ESC/POS text.
+// One copy's bytes made into the job: started fresh, each copy fed (and cut),
+// the drawer opened after the last when asked.
+QByteArray escPosJob(const QByteArray &copy, const EscPosJob &job);
+
 QByteArray escPosText(const ReceiptLayout &layout, const QVector<ReceiptRecord> &records, const EscPosJob &job);
 // The receipt as ESC/POS raster image, drawn as the preview shows it and
 // scaled to the printer's dots.

@@ -34,14 +34,10 @@ QByteArray escPosSlip(const Slip &slip, const EscPosJob &job)
     QByteArray copy = escpos::chineseOn();
     for (const QString &line : slip.lines)
         copy += escpos::encode(escpos::cutToColumns(line, job.columns)) + '\n';
-    QByteArray out = escpos::initialise();
-    for (int i = 0; i < std::max(1, job.copies); ++i) {
-        out += copy;
-        out += escpos::feed(4);
-        if (job.cut)
-            out += escpos::cut();
-    }
-    return out;
+    // A report never opens the cash drawer.
+    EscPosJob slipJob = job;
+    slipJob.drawer = false;
+    return escPosJob(copy, slipJob);
 }
 
 QSizeF slipPageSize(const Slip &slip)

@@ -87,7 +87,7 @@ CheckoutQuote CheckoutService::quote(const QString &billNumber, double rate, dou
 SettleResult CheckoutService::settle(const SettleRequest &request)
 {
     SettleResult result;
-    const CheckoutMoney money(request.rounding);
+    const CheckoutMoney rules(request.rounding);
     try {
         Transaction tx(m_db);
         const QString &bill = request.billNumber;
@@ -110,7 +110,7 @@ SettleResult CheckoutService::settle(const SettleRequest &request)
             throw Refusal{SettleResult::Outcome::NoOpenLines,
                           QStringLiteral("帐单[ ") + bill + QStringLiteral(" ]没有未结帐的商品,不能结帐!")};
 
-        result.amounts = money.quote(listTotal, request.rate, request.cash, request.payment);
+        result.amounts = rules.quote(listTotal, request.rate, request.cash, request.payment);
         const CheckoutQuote &amounts = result.amounts;
         if (!amounts.rateValid)
             throw Refusal{SettleResult::Outcome::BadRate, CheckoutMoney::badRateMessage()};
