@@ -569,6 +569,7 @@ private:
                 m_db.execute(QStringLiteral("insert into checkout_info (ck_no, ck_rate, ck_total, get_money, back_money, "
                                             "check_man, checkout_time, vip_id, is_ok) values (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
                              {billNo, rate, due, paid, round2(paid - due), salesperson, when, isMember ? member : 0});
+                payInCash(billNo, due, when);
                 if (isMember)
                     m_db.execute(QStringLiteral("update vip_info set been_score=been_score+? where vip_id=?"),
                                  {ScoreBook::points(due, ratio), member});
@@ -588,9 +589,19 @@ private:
             m_db.execute(QStringLiteral("update checkout_info set ck_total=round(ck_total-?,2), "
                                         "back_money=round(back_money+?,2) where ck_no=?"),
                          {refund, refund, returnBill});
+            payInCash(returnBill, -refund, when);
             returnVariant->sold -= 1;
             ++m_summary.billLines;
         }
+    }
+
+    // A bill's cash payment row (negative for a refund), as the checkout and
+    // a return write them, so the day's close counts the demo month too.
+    void payInCash(const QString &billNo, double amount, const QString &when)
+    {
+        m_db.execute(QStringLiteral("insert into checkout_pay (ck_no, pay_method, pay_amount, pay_time) "
+                                    "values (?, ?, ?, ?)"),
+                     {billNo, PayBook::caption(PayMethod::Cash), amount, when});
     }
 
     // --- stock: one committed stock-in per variant, and the stock on hand

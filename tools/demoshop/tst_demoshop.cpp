@@ -368,6 +368,12 @@ void TestDemoShop::demoShopHasAMonthOfHistory()
     QCOMPARE(shop.count(QStringLiteral("select count(*) from checkout_info where abs(get_money-ck_total-back_money) "
                                        "> 0.005")),
              0);
+    // Paid in cash: each bill's payment rows add up to it, the return's
+    // refund a negative row, so the day's close counts the month.
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from checkout_info c where abs(ck_total - (select "
+                                       "coalesce(sum(pay_amount),0) from checkout_pay p where p.ck_no=c.ck_no)) > 0.005")),
+             0);
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from checkout_pay where pay_amount<0 and pay_method='现金'")), 1);
     // Stock on hand is what came in less what went out, returns back in.
     QCOMPARE(shop.count(QStringLiteral(
                  "select count(*) from goods_store gs where abs(sg_amount - ("
