@@ -197,7 +197,7 @@ inventory_sql::Query stockInSearch(Database &db, const QDate &today)
     const QDate newest = QDate::fromString(db.scalar("select max(i_time) from in_goods where is_ok=1").toString().left(10),
                                            Qt::ISODate);
     const QDate last = newest.isValid() ? newest : today;
-    return inventory_sql::history(last.addDays(-89), last, {});
+    return inventory_sql::history(db.dialect(), last.addDays(-89), last, {});
 }
 
 // The child process of the memory_peak step: "program" holds the program
@@ -231,9 +231,9 @@ int memoryChild(const QString &mode, const QString &path)
     RecordSet picker(db), bills30(db), billsYear(db), stockIn(db), summary(db);
     openList(picker, sales_sql::pickerSearch(db, QStringLiteral("5")), {});
     history_sql::BillFilter days30{today.addDays(-29), today, {}, {}};
-    openList(bills30, history_sql::bills(days30), kBillFooters);
+    openList(bills30, history_sql::bills(db.dialect(), days30), kBillFooters);
     history_sql::BillFilter year{today.addYears(-1).addDays(1), today, {}, {}};
-    openList(billsYear, history_sql::bills(year), kBillFooters);
+    openList(billsYear, history_sql::bills(db.dialect(), year), kBillFooters);
     openList(stockIn, stockInSearch(db, today), kStockInFooters);
     summary.setQuery(summary_sql::goodsList(today.addYears(-1), today));
     summary.open();
@@ -382,13 +382,13 @@ int run(const QStringList &arguments)
     history_sql::BillFilter last30;
     last30.from = today.addDays(-29);
     last30.to = today;
-    const history_sql::Statement bills = history_sql::bills(last30);
+    const history_sql::Statement bills = history_sql::bills(db->dialect(), last30);
     const QString billTotals = QStringLiteral("avg(a.ck_rate),total(a.ck_total),total(a.get_money),total(a.back_money)");
     RawList rawBills = rawList(raw, bills, billTotals);
     history_sql::BillFilter lastYear;
     lastYear.from = today.addYears(-1).addDays(1);
     lastYear.to = today;
-    const history_sql::Statement billsYear = history_sql::bills(lastYear);
+    const history_sql::Statement billsYear = history_sql::bills(db->dialect(), lastYear);
     RawList rawBillsYear = rawList(raw, billsYear, billTotals);
     const inventory_sql::Query stockIn90 = stockInSearch(*db, today);
     RawList rawStockIn = rawList(raw, stockIn90, QStringLiteral("total(a.i_amount),avg(a.i_price),total(a.i_amount*a.i_price)"));

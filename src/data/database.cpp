@@ -3,6 +3,7 @@
 #include "collation.h"
 
 #include "dbmessages.h"
+#include "sqlitefile.h"
 #include "eventlog.h"
 
 #include <QDeadlineTimer>
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -28,29 +30,6 @@ QString newConnectionName(const char *what)
     return QString::fromLatin1(what) + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// A database file starts with these 16 bytes; a file that does not is never
-// handed to the engine, so it cannot be touched.
-bool hasSqliteHeader(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(16) == QByteArray("SQLite format 3", 16);
-}
-
-bool canWriteFile(const QString &path)
-{
-    QFile file(path);
-    // Opening for writing without truncating changes nothing in the file.
-    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-}
-
-bool canCreateIn(const QString &folder)
-{
-    QTemporaryFile probe(folder + QStringLiteral("/.shoppos-probe-XXXXXX"));
-    return probe.open(); // removed again when the probe goes
-}
-
 QString causeName(DbError::Cause cause)
 {
     switch (cause) {
@@ -59,6 +38,8 @@ QString causeName(DbError::Cause cause)
     case DbError::Cause::ReadOnly: return QStringLiteral("只读");
     case DbError::Cause::Damaged: return QStringLiteral("损坏");
     case DbError::Cause::DiskIo: return QStringLiteral("磁盘读写");
+    case DbError::Cause::Conflict: return QStringLiteral("写入冲突");
+    case DbError::Cause::Unreachable: return QStringLiteral("连不上服务器");
     case DbError::Cause::Other: break;
     }
     return QStringLiteral("其他");
@@ -75,6 +56,7 @@ DbError::Cause DbOpenError::causeOf(Reason reason)
     case Reason::Damaged:
         return Cause::Damaged;
     case Reason::CannotOpen:
+    case Reason::TillInUse:
     case Reason::NotShopDatabase:
     case Reason::NewerVersion:
         break;
@@ -106,7 +88,8 @@ public:
     // True when `error` is another program's lock and patience is left.
     bool again(const QSqlError &error, const QString &sql)
     {
-        if (dbmessages::causeOf(error) != DbError::Cause::Locked || m_deadline.hasExpired())
+        if (!m_db.m_engine->statementRetriesLocks()
+            || DbError::Cause(m_db.m_engine->causeOf(error)) != DbError::Cause::Locked || m_deadline.hasExpired())
             return false;
         if (!m_waiting) {
             m_waiting = true;
@@ -139,107 +122,63 @@ Database::Connection::~Connection()
     QSqlDatabase::removeDatabase(name);
 }
 
+namespace {
+
+std::unique_ptr<Engine> engineFor(const DatabaseTarget &target)
+{
+    if (target.kind == EngineKind::Postgres)
+        return makePostgresEngine(target.server);
+    return makeSqliteEngine(target.filePath);
+}
+
+} // namespace
+
 Database::Database(const QString &filePath, const DatabaseSetup &setup)
-    : m_path(filePath)
+    : Database(DatabaseTarget{EngineKind::Sqlite, filePath, {}}, setup)
+{
+}
+
+Database::Database(const DatabaseTarget &target, const DatabaseSetup &setup)
+    : m_engine(engineFor(target))
+    , m_dialect(target.kind)
+    , m_path(target.kind == EngineKind::Sqlite ? target.filePath : QString())
     , m_log(setup.log)
     , m_migrations(setup.migrations ? *setup.migrations : migrations())
+    , m_till(setup.till)
     , m_connection{newConnectionName("shoppos-")}
 {
-    checkFileSystem();
-    if (QFileInfo(m_path).size() > 0 && !hasSqliteHeader(m_path))
-        refuse(DbOpenError::Reason::NotShopDatabase, dbmessages::notShopDatabase(m_path));
+    open(setup);
+}
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection.name);
-    db.setDatabaseName(filePath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTryMs));
-    if (!db.open())
-        refuse(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path), db.lastError().text());
-    // Lists of names order by pinyin; without the collation their
-    // statements would not run.
-    if (!collation::registerPinyin(db))
-        refuse(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path), QStringLiteral("pinyin collation"));
-    checkContents(setup.fullCheck);
-    // A committed sale must survive a power cut: WAL with full syncs. And
-    // saldate.db alone must hold it (an owner copies that one file): each
-    // commit moves the log's pages into the file at once.
-    execute(QStringLiteral("PRAGMA journal_mode=WAL"));
-    execute(QStringLiteral("PRAGMA synchronous=FULL"));
-    execute(QStringLiteral("PRAGMA wal_autocheckpoint=1"));
-    execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+void Database::open(const DatabaseSetup &setup)
+{
+    m_engine->checkBeforeOpen(*this);
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        m_engine->kind() == EngineKind::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+        m_connection.name);
+    m_engine->configure(db);
+    if (!db.open()) {
+        const DbError::Cause cause = DbError::Cause(m_engine->causeOf(db.lastError()));
+        refuse(DbOpenError::Reason::CannotOpen,
+               cause == DbError::Cause::Unreachable ? dbmessages::unreachable(describe())
+                                                    : dbmessages::cannotOpen(describe()),
+               db.lastError().text());
+    }
+    // Amounts come back as numbers, never as texts of exact decimals.
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    m_engine->setUpSession(*this);
+    m_engine->checkContents(*this, setup.fullCheck);
     prepareSchema();
+    if (!m_engine->claimTill(*this, m_till))
+        refuse(DbOpenError::Reason::TillInUse, dbmessages::tillInUse(m_till, describe()));
 }
 
 Database::~Database()
 {
-    // Lets the engine refresh what it knows of the tables for its plans; cheap,
-    // and a failure here changes no data.
     m_statements.clear();
-    if (connection().isOpen()) {
-        QSqlQuery optimize(connection());
-        // A bounded look at each table, so closing stays quick on a big shop.
-        optimize.exec(QStringLiteral("PRAGMA analysis_limit=400"));
-        optimize.exec(QStringLiteral("PRAGMA optimize"));
-    }
-}
-
-void Database::checkFileSystem()
-{
-    const QFileInfo file(m_path);
-    const QString folder = file.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        refuse(DbOpenError::Reason::CannotOpen, dbmessages::cannotOpen(m_path));
-    if (file.exists() && !canWriteFile(m_path))
-        refuse(DbOpenError::Reason::ReadOnlyFile, dbmessages::readOnlyFile(m_path));
-    if (!canCreateIn(folder))
-        refuse(DbOpenError::Reason::ReadOnlyFolder, dbmessages::readOnlyFolder(folder));
-}
-
-// Everything here only reads, so a refused file stays as it was.
-void Database::checkContents(bool fullCheck)
-{
-    const auto damaged = [&](const DbError &e) {
-        // A lock or a failing disk is not a broken file: say what it is.
-        if (e.cause() == DbError::Cause::Locked || e.cause() == DbError::Cause::DiskIo)
-            throw;
-        refuse(DbOpenError::Reason::Damaged, dbmessages::damaged(m_path), e.engineText());
-    };
-
-    int version = 0;
-    int tables = 0;
-    int shopTables = 0;
-    try {
-        version = userVersion();
-        tables = scalar(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt();
-        shopTables = scalar(QStringLiteral(
-            "select count(*) from sqlite_master where type='table' and name in"
-            "('goods_info','saled_info','checkout_info','goods_store','vip_info')")).toInt();
-    } catch (const DbError &e) {
-        damaged(e);
-    }
-    if (version > schemaVersion())
-        refuse(DbOpenError::Reason::NewerVersion, dbmessages::newerVersion(m_path, version, schemaVersion()));
-    // Tables without a version: the shop's own tables from before versions
-    // were recorded are version 1; anything else is not the shop's.
-    if (version == 0 && tables > 0 && shopTables < 5)
-        refuse(DbOpenError::Reason::NotShopDatabase, dbmessages::notShopDatabase(m_path));
-
-    if (!fullCheck)
-        return;
-    QStringList problems;
-    try {
-        for (const QSqlRecord &r : rows(QStringLiteral("PRAGMA quick_check")))
-            problems << r.value(0).toString();
-    } catch (const DbError &e) {
-        damaged(e);
-    }
-    if (problems != QStringList{QStringLiteral("ok")})
-        refuse(DbOpenError::Reason::Damaged, dbmessages::damaged(m_path), problems.mid(0, 5).join(QStringLiteral("; ")));
-}
-
-void Database::refuse(DbOpenError::Reason reason, const QString &message, const QString &engineText) const
-{
-    logLine(QStringLiteral("拒绝打开 %1：%2 %3").arg(m_path, message, engineText));
-    throw DbOpenError(reason, message, engineText);
+    QSqlDatabase db = connection();
+    if (db.isOpen())
+        m_engine->beforeClose(db);
 }
 
 QSqlDatabase Database::connection() const
@@ -255,6 +194,12 @@ void Database::close()
         db.close();
 }
 
+void Database::refuse(DbOpenError::Reason reason, const QString &message, const QString &engineText) const
+{
+    logLine(QStringLiteral("拒绝打开 %1：%2 %3").arg(describe(), message, engineText));
+    throw DbOpenError(reason, message, engineText);
+}
+
 void Database::logLine(const QString &text) const
 {
     if (m_log)
@@ -263,13 +208,14 @@ void Database::logLine(const QString &text) const
 
 void Database::fail(const QSqlError &error, const QString &sql)
 {
-    const DbError::Cause cause = dbmessages::causeOf(error);
+    const DbError::Cause cause = DbError::Cause(m_engine->causeOf(error));
     QString engine = error.text().trimmed();
     if (engine.isEmpty())
         engine = QStringLiteral("database error");
     logLine(QStringLiteral("引擎错误 %1（%2）：%3 | 语句：%4")
                 .arg(error.nativeErrorCode(), causeName(cause), engine, sql.simplified()));
-    throw DbError(cause, dbmessages::runMessage(cause, QFileInfo(m_path).fileName(), m_lockPatienceMs), engine);
+    const QString where = m_engine->isFile() ? QFileInfo(m_path).fileName() : describe();
+    throw DbError(cause, dbmessages::runMessage(cause, where, m_lockPatienceMs), engine);
 }
 
 QSqlQuery Database::prepared(const QString &sql, const Params &params)
@@ -283,6 +229,16 @@ QSqlQuery Database::prepared(const QString &sql, const Params &params)
 void Database::run(QSqlQuery &query, const QString &sql, const Params &params, bool prepare)
 {
     LockWait wait(*this);
+    // PostgreSQL prepares only queries and data changes, never a schema
+    // change or a session command: a statement without values runs as it is.
+    if (params.isEmpty() && m_engine->kind() == EngineKind::Postgres) {
+        while (!query.exec(sql)) {
+            const QSqlError error = query.lastError();
+            if (!wait.again(error, sql))
+                fail(error, sql);
+        }
+        return;
+    }
     for (;;) {
         if (!prepare || query.prepare(sql)) {
             prepare = false;
@@ -334,7 +290,7 @@ qint64 Database::insert(const QString &sql, const Params &params)
 {
     std::unique_ptr<QSqlQuery> spare;
     QSqlQuery &query = statement(sql, params, spare);
-    const qint64 id = query.lastInsertId().toLongLong();
+    const qint64 id = m_engine->insertedId(*this, query);
     query.finish();
     return id;
 }
@@ -393,7 +349,7 @@ void Database::runScript(const QString &script)
 
 int Database::userVersion()
 {
-    return scalar(QStringLiteral("PRAGMA user_version")).toInt();
+    return m_engine->schemaVersion(*this);
 }
 
 int Database::schemaVersion() const
@@ -403,59 +359,76 @@ int Database::schemaVersion() const
 
 void Database::prepareSchema()
 {
+    // On a shared database a second till starting now waits here until the
+    // first has created or migrated the schema, and then finds it current.
+    std::optional<Transaction> held;
+    if (m_engine->isShared()) {
+        held.emplace(*this);
+        m_engine->lockSchema(*this);
+    }
     const int version = userVersion();
     if (version == 0) {
-        const int tables = scalar(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt();
-        if (tables == 0) {
+        if (m_engine->isEmpty(*this))
             createSchema();
-            return;
-        }
-        migrateFrom(1); // the shop's tables from before versions were recorded
-        return;
-    }
-    if (version < schemaVersion())
+        else
+            migrateFrom(1); // the shop's tables from before versions were recorded
+    } else if (version < schemaVersion()) {
         migrateFrom(version);
+    }
+    if (held)
+        held->commit();
 }
 
 void Database::migrateFrom(int version)
 {
     try {
-        Transaction tx(*this);
+        std::optional<Transaction> tx;
+        if (!m_inTransaction)
+            tx.emplace(*this);
         for (const Migration &m : m_migrations) {
             if (m.version > version) {
                 m.apply(*this);
-                logLine(QStringLiteral("%1 升级到版本 %2：%3").arg(m_path).arg(m.version).arg(m.what));
+                logLine(QStringLiteral("%1 升级到版本 %2：%3").arg(describe()).arg(m.version).arg(m.what));
             }
         }
-        execute(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
-        tx.commit();
+        m_engine->setSchemaVersion(*this, schemaVersion());
+        if (tx)
+            tx->commit();
     } catch (const DbError &e) {
         // A lock, a full disk or a failing disk says what it is; anything
         // else is a failed upgrade. Either way nothing of it stays.
         if (e.cause() != DbError::Cause::Other)
             throw;
         logLine(QStringLiteral("升级失败：%1").arg(e.engineText()));
-        throw DbOpenError(DbOpenError::Reason::CannotOpen, dbmessages::upgradeFailed(m_path, schemaVersion()),
+        throw DbOpenError(DbOpenError::Reason::CannotOpen, dbmessages::upgradeFailed(describe(), schemaVersion()),
                           e.engineText());
     }
 }
 
+
 void Database::createSchema()
 {
-    Transaction tx(*this);
-    runScript(schemaSql());
-    for (const Migration &m : m_migrations)
-        m.apply(*this);
-    execute(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
-    tx.commit();
-    logLine(QStringLiteral("新建数据库 %1（版本 %2）").arg(m_path).arg(schemaVersion()));
+    std::optional<Transaction> tx;
+    if (!m_inTransaction)
+        tx.emplace(*this);
+    runScript(m_engine->schemaScript());
+    // The script of a server database already holds what the earlier
+    // migrations made; the later ones run on both engines alike.
+    for (const Migration &m : m_migrations) {
+        if (m.version > m_engine->scriptVersion() || m_engine->kind() == EngineKind::Sqlite)
+            m.apply(*this);
+    }
+    m_engine->setSchemaVersion(*this, schemaVersion());
+    if (tx)
+        tx->commit();
+    logLine(QStringLiteral("新建数据库 %1（版本 %2）").arg(describe()).arg(schemaVersion()));
 }
 
 void Database::begin()
 {
     if (m_inTransaction)
         throw DbError("a transaction is already running");
-    execute(QStringLiteral("BEGIN IMMEDIATE"));
+    execute(m_engine->beginWrite());
     m_inTransaction = true;
 }
 
@@ -531,7 +504,7 @@ QString quickCheckFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return QStringLiteral("file not found");
-    if (QFileInfo(path).size() == 0 || !hasSqliteHeader(path))
+    if (QFileInfo(path).size() == 0 || !sqlitefile::hasHeader(path))
         return QStringLiteral("not a database file");
     // Read as an unchanging file: no lock taken and no -wal or -shm file
     // made beside it, so checking a copy leaves nothing behind.

@@ -2,6 +2,8 @@
 // The one connection to the shop's database for the whole run. Every window
 // runs its SQL here; values always travel as bound parameters.
 
+#include "dberror.h"
+#include "engine.h"
 #include "keyedlist.h"
 #include "migrations.h"
 
@@ -20,47 +22,6 @@
 class EventLog;
 class QSqlError;
 
-// Every database failure comes out as this one exception. For a failure of
-// the engine its text is a Chinese message naming the cause, the one every
-// error box shows; the engine's own words are kept apart, for the log.
-class DbError : public std::runtime_error {
-public:
-    enum class Cause {
-        Other,     // anything else (a fault of the program itself)
-        Locked,    // another program holds the file's lock
-        DiskFull,  // the disk (or a size limit) has no room left
-        ReadOnly,  // the file or its folder cannot be written
-        Damaged,   // the file's contents are broken
-        DiskIo,    // the disk failed to read or write (removed, faulty)
-    };
-    // A fault of the program itself; the text is shown as it stands.
-    using std::runtime_error::runtime_error;
-    DbError(Cause cause, const QString &message, QString engineText)
-        : std::runtime_error(message.toStdString()), m_cause(cause), m_engineText(std::move(engineText)) {}
-    Cause cause() const { return m_cause; }
-    QString message() const { return QString::fromUtf8(what()); }
-    // The engine's text, for the log only.
-    QString engineText() const { return m_engineText; }
-
-private:
-    Cause m_cause = Cause::Other;
-    QString m_engineText;
-};
-
-// The file could not be taken as the shop's database; it was left untouched.
-// The message is Chinese and names the file, the cause and what to do.
-class DbOpenError : public DbError {
-public:
-    enum class Reason { CannotOpen, NotShopDatabase, NewerVersion, ReadOnlyFile, ReadOnlyFolder, Damaged };
-    DbOpenError(Reason reason, const QString &message, QString engineText = {})
-        : DbError(causeOf(reason), message, std::move(engineText)), m_reason(reason) {}
-    Reason reason() const { return m_reason; }
-
-private:
-    static Cause causeOf(Reason reason);
-    Reason m_reason;
-};
-
 using Params = QVariantList;
 
 // A statement with its bound values, ready for a RecordSet or a Database
@@ -73,7 +34,7 @@ struct SqlStatement {
     KeyedList list = {};
 };
 
-// What a Database is opened with besides its file.
+// What a Database is opened with besides its file or server.
 struct DatabaseSetup {
     EventLog *log = nullptr;                      // where engine messages go; none when null
     const QList<Migration> *migrations = nullptr; // the program's own when null
@@ -82,6 +43,17 @@ struct DatabaseSetup {
     // only after a run that did not close normally; its backups check
     // every copy meanwhile.
     bool fullCheck = true;
+    // The till this program is (1-99): its bill numbers and open lines carry
+    // it. On a shared database the id is claimed for the run, so a second
+    // program with the same id is refused.
+    int till = 1;
+};
+
+// Where the shop's data lives: saldate.db, or a PostgreSQL database.
+struct DatabaseTarget {
+    EngineKind kind = EngineKind::Sqlite;
+    QString filePath;       // SQLite
+    ServerAddress server;   // PostgreSQL
 };
 
 class Database {
@@ -94,11 +66,23 @@ public:
     // version is brought up by the numbered migrations in one transaction.
     // A refusal throws DbOpenError and leaves the file untouched.
     explicit Database(const QString &filePath, const DatabaseSetup &setup = {});
+    // Opens the database the target names. On a server: an empty database
+    // gets the schema, an older one its migrations, under a lock so that two
+    // tills starting at once never both do it; the till id is claimed.
+    explicit Database(const DatabaseTarget &target, const DatabaseSetup &setup = {});
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // The file; empty for a server database.
     QString filePath() const { return m_path; }
+    EngineKind engine() const { return m_engine->kind(); }
+    const Engine &engineInfo() const { return *m_engine; }
+    const SqlDialect &dialect() const { return m_dialect; }
+    // The till this program is on the database.
+    int till() const { return m_till; }
+    // The file or the server database, for messages.
+    QString describe() const { return m_engine->describe(); }
     QSqlDatabase connection() const;
     // Closes the connection before the file is replaced (a restore); every
     // later statement fails.
@@ -131,21 +115,34 @@ public:
     // Runs a script of several statements separated by ";".
     void runScript(const QString &script);
 
+    // The schema version the database holds, and the one this program's
+    // migrations bring it to.
     int userVersion();
+    int latestVersion() const { return schemaVersion(); }
 
     // How long a statement waits for a lock held by another program before
     // it gives up with a Locked error.
     void setLockPatience(int milliseconds) { m_lockPatienceMs = milliseconds; }
+    int lockPatience() const { return m_lockPatienceMs; }
     // Told true when a statement starts waiting for another program's lock
     // and false when the wait is over; the window shows the wait cursor.
     void setWaitHook(std::function<void(bool waiting)> hook) { m_waitHook = std::move(hook); }
     EventLog *log() const { return m_log; }
+
+    // Serialises the takers of a counter (card ids, automatic barcodes)
+    // until the current write transaction ends: a counter read as max+1 is
+    // then never taken twice by two tills.
+    void lockCounter(const QString &counter) { m_engine->lockCounter(*this, counter); }
 
     // Transaction primitives; use the Transaction guard instead.
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+
+    // For the engines: a refusal of the database at start, logged.
+    [[noreturn]] void refuse(DbOpenError::Reason reason, const QString &message, const QString &engineText = {}) const;
+    void logLine(const QString &text) const;
 
 private:
     // Closes and forgets the named connection, also when the constructor
@@ -156,24 +153,24 @@ private:
     };
     class LockWait;
 
+    void open(const DatabaseSetup &setup);
     QSqlQuery prepared(const QString &sql, const Params &params);
     // Runs a statement through the one prepared for its text, kept for reuse;
     // when that one is still being read, through a fresh one kept in `spare`.
     // The caller reads it and finishes it.
     QSqlQuery &statement(const QString &sql, const Params &params, std::unique_ptr<QSqlQuery> &spare);
     void run(QSqlQuery &query, const QString &sql, const Params &params, bool prepare);
-    [[noreturn]] void refuse(DbOpenError::Reason reason, const QString &message, const QString &engineText = {}) const;
-    void checkFileSystem();
-    void checkContents(bool fullCheck);
     void prepareSchema();
     void createSchema();
     void migrateFrom(int version);
     int schemaVersion() const;
-    void logLine(const QString &text) const;
 
+    std::unique_ptr<Engine> m_engine;
+    SqlDialect m_dialect;
     QString m_path;
     EventLog *m_log;
     const QList<Migration> &m_migrations;
+    int m_till = 1;
     Connection m_connection;
     bool m_inTransaction = false;
     int m_lockPatienceMs = 5000;
@@ -184,6 +181,25 @@ private:
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
 };
 
+// Runs `work` (which opens and commits its own Transaction) and runs it
+// again, up to a few times, when another till's write crossed it: on a
+// shared database a deadlock or serialization failure ends the whole
+// transaction, so the whole write is the unit that is tried again.
+template <typename Work>
+auto retryingWrite(Database &db, Work &&work) -> decltype(work())
+{
+    constexpr int kTries = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return work();
+        } catch (const DbError &e) {
+            if (e.cause() != DbError::Cause::Conflict || attempt == kTries)
+                throw;
+            db.logLine(QStringLiteral("与另一台收银机的写入冲突，第 %1 次重做：%2").arg(attempt).arg(e.engineText()));
+        }
+    }
+}
+
 // Rolls back unless committed. Starts with BEGIN IMMEDIATE so the write lock
 // is taken up front, not at the first write.
 class Transaction {
@@ -193,6 +209,7 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit();
+    Database &database() const { return m_db; }
 
 private:
     Database &m_db;
@@ -232,3 +249,5 @@ QStringList splitSqlScript(const QString &script);
 
 // The SQL text of the schema with its fixed rows.
 QString schemaSql();
+// The same for a PostgreSQL database.
+QString schemaPostgresSql();

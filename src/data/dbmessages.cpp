@@ -52,6 +52,12 @@ QString runMessage(DbError::Cause cause, const QString &file, int lockPatienceMs
         return QStringLiteral("读写数据库文件 %1 时磁盘出错，本次操作没有完成，数据没有改动。\n"
                               "请检查磁盘（或U盘）是否已拔出、是否已满，然后重新启动程序。")
             .arg(file);
+    case DbError::Cause::Conflict:
+        return QStringLiteral("另一台收银机同时在改同样的数据，本次操作试了几次仍没有完成，数据没有改动。\n请再试一次。");
+    case DbError::Cause::Unreachable:
+        return QStringLiteral("连不上数据库 %1，本次操作没有完成，数据没有改动。\n"
+                              "请检查网络和数据库服务器，然后再试。")
+            .arg(file);
     case DbError::Cause::Other:
         break;
     }
@@ -104,6 +110,26 @@ QString cannotOpen(const QString &file)
 QString upgradeFailed(const QString &file, int version)
 {
     return QStringLiteral("数据库 %1 升级到版本 %2 时出错，升级已全部撤回，文件没有改动。").arg(file).arg(version);
+}
+
+} // namespace dbmessages
+
+namespace dbmessages {
+
+QString unreachable(const QString &server)
+{
+    return QStringLiteral("连不上数据库服务器 %1。\n"
+                          "请检查服务器是否已开机、网络是否连通，以及 main.ini 里 [database] 的 host 和 port 设置，"
+                          "然后重新启动程序。")
+        .arg(server);
+}
+
+QString tillInUse(int till, const QString &server)
+{
+    return QStringLiteral("收银机号 %1 已经有一台收银机在数据库 %2 上使用。\n"
+                          "每台收银机要用不同的号：请在本机 main.ini 的 [till] 里把 id 改成别的号（1～99），然后重新启动程序。")
+        .arg(till)
+        .arg(server);
 }
 
 } // namespace dbmessages

@@ -22,5 +22,9 @@ QString damaged(const QString &file);
 QString newerVersion(const QString &file, int version, int supported);
 QString cannotOpen(const QString &file);
 QString upgradeFailed(const QString &file, int version);
+// The database server named by main.ini [database] cannot be reached.
+QString unreachable(const QString &server);
+// Another running till holds the same till id on the shared database.
+QString tillInUse(int till, const QString &server);
 
 } // namespace dbmessages

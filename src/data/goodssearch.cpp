@@ -46,14 +46,13 @@ Query goodsList(const QString &condition, Params params, Order order)
 }
 
 // The LIKE conditions of a scope, one bound pattern each.
-QString likeConditions(Scope scope)
+QString likeConditions(const SqlDialect &dialect, Scope scope)
 {
-    const QString esc = sqldialect::likeEscape();
     QString sql = QStringLiteral("(");
     if (scope == Scope::CodesAndNames)
-        sql += QStringLiteral("g_name like ?") + esc + QStringLiteral("or ");
-    sql += QStringLiteral("g_key like ?") + esc + QStringLiteral("or barcode like ?") + esc
-        + QStringLiteral("or (g_type||g_style) like ?") + esc + QStringLiteral(")");
+        sql += dialect.likeNoCase(QStringLiteral("g_name")) + QStringLiteral("or ");
+    sql += dialect.likeNoCase(QStringLiteral("g_key")) + QStringLiteral("or ") + dialect.likeNoCase(QStringLiteral("barcode"))
+        + QStringLiteral("or ") + dialect.likeNoCase(QStringLiteral("(g_type||g_style)")) + QStringLiteral(")");
     return sql;
 }
 
@@ -114,18 +113,22 @@ Query longerOrEqualCodes(const QString &text)
 
 } // namespace
 
-Query condition(Scope scope, const QString &text)
+Query condition(const SqlDialect &dialect, Scope scope, const QString &text)
 {
-    return {likeConditions(scope), likeParams(scope, text)};
+    return {likeConditions(dialect, scope), likeParams(scope, text)};
 }
 
-Query containsPlain(Scope scope, const QString &text, Order order)
+Query containsPlain(const SqlDialect &dialect, Scope scope, const QString &text, Order order)
 {
-    return goodsList(likeConditions(scope), likeParams(scope, text), order);
+    return goodsList(likeConditions(dialect, scope), likeParams(scope, text), order);
 }
 
 Query contains(Database &db, Scope scope, const QString &text, Order order)
 {
+    // On a server the trigram indexes serve ILIKE itself, from three characters.
+    if (db.engine() == EngineKind::Postgres)
+        return containsPlain(db.dialect(), scope, text, order);
+    const SqlDialect &dialect = db.dialect();
     if (text.size() < kIndexedLength && hasWideCharacter(text)) {
         // A short Chinese text (a name part like 衬衫): the names are read
         // through their index in display order, the codes only among the
@@ -137,19 +140,19 @@ Query contains(Database &db, Scope scope, const QString &text, Order order)
             params.append(sqldialect::containsPattern(text));
         }
         condition += QStringLiteral("a.g_id in (select g_id from goods_info where ") + kWideCodes
-            + QStringLiteral(" and ") + likeConditions(Scope::Codes) + QStringLiteral("))");
+            + QStringLiteral(" and ") + likeConditions(dialect, Scope::Codes) + QStringLiteral("))");
         params.append(likeParams(Scope::Codes, text));
         return goodsList(condition, params, order);
     }
     if (text.size() < kIndexedLength)
-        return containsPlain(scope, text, order);
+        return containsPlain(dialect, scope, text, order);
     if (scope == Scope::Codes && fewLongerCodes(db, int(text.size()))) {
         const Query candidates = longerOrEqualCodes(text);
-        return goodsList(QStringLiteral("a.g_id in (") + candidates.sql + QStringLiteral(") and ") + likeConditions(scope),
+        return goodsList(QStringLiteral("a.g_id in (") + candidates.sql + QStringLiteral(") and ") + likeConditions(dialect, scope),
                          candidates.params + likeParams(scope, text), order);
     }
     return goodsList(QStringLiteral("a.g_id in (select rowid from goods_fts where goods_fts match ?) and ")
-                         + likeConditions(scope),
+                         + likeConditions(dialect, scope),
                      Params{matchExpression(scope, text)} + likeParams(scope, text), order);
 }
 

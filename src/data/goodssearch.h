@@ -37,7 +37,7 @@ using Query = SqlStatement;
 
 // The LIKE condition of a scope over goods_info's columns, with its bound
 // values: for filtering other lists joined with goods_info by the same rule.
-Query condition(Scope scope, const QString &text);
+Query condition(const SqlDialect &dialect, Scope scope, const QString &text);
 
 // The statement and its bound values giving the goods rows (goods_info with
 // its brand from class_info) that contain `text`, in `order`. Reads `db` to
@@ -46,7 +46,7 @@ Query contains(Database &db, Scope scope, const QString &text, Order order = Ord
 
 // The same answer through the plain LIKE search alone, never the index: the
 // reference the indexed search must equal.
-Query containsPlain(Scope scope, const QString &text, Order order = Order::ByName);
+Query containsPlain(const SqlDialect &dialect, Scope scope, const QString &text, Order order = Order::ByName);
 
 // Creates the full-text index over goods_info with the triggers that keep it
 // current, and fills it from the rows there. Runs inside a migration.

@@ -18,7 +18,7 @@ namespace {
 QString keyAfter(const ListKey &key, const QVariant &value, QVariantList &params)
 {
     if (value.isNull())
-        return key.descending ? QStringLiteral("0") : key.expression + QStringLiteral(" is not null");
+        return key.descending ? QStringLiteral("1=0") : key.expression + QStringLiteral(" is not null");
     params << value;
     if (!key.descending)
         return key.expression + QStringLiteral(">?");

@@ -175,7 +175,7 @@ QVariantList RecordSet::totals(const QList<QPair<QString, Total>> &wanted) const
         const QString name = m_list.isEmpty() ? sqldialect::quoteIdentifier(field) : m_list.expressionOf(field);
         switch (total) {
         case Total::Sum:
-            columns << QStringLiteral("total(%1)").arg(name);
+            columns << m_db.dialect().total(name);
             break;
         case Total::Avg:
             columns << QStringLiteral("avg(%1)").arg(name);
@@ -187,7 +187,7 @@ QVariantList RecordSet::totals(const QList<QPair<QString, Total>> &wanted) const
     }
     // A list in parts totals its own tables under its own conditions;
     // another statement is totalled as a whole.
-    const QString source = m_list.isEmpty() ? QStringLiteral("from (%1)").arg(m_sql) : m_list.from;
+    const QString source = m_list.isEmpty() ? QStringLiteral("from (%1) as listed").arg(m_sql) : m_list.from;
     const QSqlRecord row = m_db.firstRow(QStringLiteral("select %1 %2").arg(columns.join(QLatin1Char(',')), source), m_params);
     QVariantList values;
     for (int i = 0; i < wanted.size(); ++i)

@@ -39,5 +39,5 @@ void ScoreBook::clearAll(Transaction &tx)
 void ScoreBook::takeBack(Transaction &tx, qint64 vipId, double points)
 {
     Q_UNUSED(tx);
-    m_db.execute(QStringLiteral("update vip_info set been_score=max(0,been_score-?) where vip_id=?"), {points, vipId});
+    m_db.execute(QStringLiteral("update vip_info set been_score=%1 where vip_id=?").arg(m_db.dialect().greatest(QStringLiteral("0"), QStringLiteral("been_score-?"))), {points, vipId});
 }

@@ -24,12 +24,6 @@ struct DayRange {
 };
 DayRange dayRange(const QDate &from, const QDate &to);
 
-// "column holds the same text as the bound value" as the shop means it:
-// blanks at either end (ideographic ones included) left out and Latin
-// letters compared without case, so " 白金卡" and "白金卡", "m" and "M",
-// "abc%" and "ABC%" are one. Other letters compare exactly. Bind one value.
-QString sameText(const QString &column);
-
 // A name that must appear in SQL text (a per-size column), quoted as an
 // identifier with embedded double quotes doubled.
 QString quoteIdentifier(const QString &name);

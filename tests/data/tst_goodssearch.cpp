@@ -107,7 +107,7 @@ void GoodsSearchTest::sameRowsAsPlainSearch()
 
     for (const auto scope : {goodssearch::Scope::Codes, goodssearch::Scope::CodesAndNames}) {
         for (const auto order : {goodssearch::Order::ByName, goodssearch::Order::ByBrand}) {
-            const QStringList plain = ids(m_shop.db(), goodssearch::containsPlain(scope, text, order));
+            const QStringList plain = ids(m_shop.db(), goodssearch::containsPlain(m_shop.db().dialect(), scope, text, order));
             const QStringList indexed = ids(m_shop.db(), goodssearch::contains(m_shop.db(), scope, text, order));
             QCOMPARE(indexed, plain);
             if (scope == goodssearch::Scope::CodesAndNames)
@@ -134,7 +134,7 @@ void GoodsSearchTest::longCodeTexts()
         const goodssearch::Query query = goodssearch::contains(m_shop.db(), goodssearch::Scope::Codes, text);
         QVERIFY2(query.sql.contains(QStringLiteral("length(")), qPrintable(text));
         const QStringList found = ids(m_shop.db(), query);
-        QCOMPARE(found, ids(m_shop.db(), goodssearch::containsPlain(goodssearch::Scope::Codes, text)));
+        QCOMPARE(found, ids(m_shop.db(), goodssearch::containsPlain(m_shop.db().dialect(), goodssearch::Scope::Codes, text)));
         QCOMPARE(found.size(), rows);
     }
     // A short text, held by many longer codes, goes through the full-text index.
@@ -191,7 +191,7 @@ void GoodsSearchTest::olderFileGetsTheIndexFilled()
     Database db(path);
     const QStringList found = ids(db, goodssearch::contains(db, goodssearch::Scope::Codes, QStringLiteral("E500X")));
     QCOMPARE(found.size(), 1);
-    QCOMPARE(ids(db, goodssearch::containsPlain(goodssearch::Scope::Codes, QStringLiteral("E500X"))), found);
+    QCOMPARE(ids(db, goodssearch::containsPlain(db.dialect(), goodssearch::Scope::Codes, QStringLiteral("E500X"))), found);
 }
 
 QTEST_GUILESS_MAIN(GoodsSearchTest)

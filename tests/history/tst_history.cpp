@@ -37,7 +37,7 @@ QStringList billNumbers(RecordSet &set)
 QStringList listBills(HistoryShop &s, const history_sql::BillFilter &filter)
 {
     RecordSet set(s.db());
-    const history_sql::Statement bills = history_sql::bills(filter);
+    const history_sql::Statement bills = history_sql::bills(s.db().dialect(), filter);
     set.setQuery(bills);
     set.open();
     return billNumbers(set);

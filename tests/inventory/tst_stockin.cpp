@@ -333,7 +333,7 @@ void TestStockIn::pendingFilters()
     s.pending(s.goods.shirtBlueL, 3, 10, 5); // same day, entered later
     s.pending(s.goods.jeans33, 4, 10, 9);
     s.committed(s.goods.jeans32, 8);
-    QCOMPARE(column(s.db(), inventory_sql::pending(name, code), "i_amount"), amounts);
+    QCOMPARE(column(s.db(), inventory_sql::pending(s.db().dialect(), name, code), "i_amount"), amounts);
 }
 
 void TestStockIn::historyFilters_data()
@@ -368,7 +368,7 @@ void TestStockIn::historyFilters()
     s.pending(s.goods.jeans33, 9, 10, 13);   // not committed
     s.committed(s.goods.jeans32, 5, 10, 14); // after the range
     s.committed(9999, 6, 10, 13);            // goods that no longer exist
-    QCOMPARE(column(s.db(), inventory_sql::history(from, to, text), "i_amount"), amounts);
+    QCOMPARE(column(s.db(), inventory_sql::history(s.db().dialect(), from, to, text), "i_amount"), amounts);
 }
 
 void TestStockIn::goodsNameLists()

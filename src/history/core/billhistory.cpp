@@ -4,7 +4,7 @@
 
 namespace history_sql {
 
-Statement bills(const BillFilter &filter)
+Statement bills(const SqlDialect &dialect, const BillFilter &filter)
 {
     Statement s;
     KeyedList &list = s.list;
@@ -16,13 +16,13 @@ Statement bills(const BillFilter &filter)
     const QString card = filter.card.trimmed();
     if (!card.isEmpty()) {
         const QString pattern = sqldialect::containsPattern(card);
-        list.from += QStringLiteral(" and (b.v_num like ?") + sqldialect::likeEscape() + QStringLiteral("or b.c_name like ?")
-            + sqldialect::likeEscape() + QStringLiteral(")");
+        list.from += QStringLiteral(" and (") + dialect.likeNoCase(QStringLiteral("b.v_num")) + QStringLiteral("or ")
+            + dialect.likeNoCase(QStringLiteral("b.c_name")) + QStringLiteral(")");
         s.params << pattern << pattern;
     }
     const QString salesperson = filter.salesperson.trimmed();
     if (!salesperson.isEmpty()) {
-        list.from += QStringLiteral(" and a.check_man like ?") + sqldialect::likeEscape();
+        list.from += QStringLiteral(" and ") + dialect.likeNoCase(QStringLiteral("a.check_man"));
         s.params << sqldialect::containsPattern(salesperson);
     }
     const sqldialect::DayRange days = sqldialect::dayRange(filter.from, filter.to);

@@ -22,7 +22,7 @@ struct BillFilter {
 // Settled bills with their card row (all columns of both), newest first.
 // Bills without a member join the fixed card row 0, so the card filter works
 // on that row's number and holder for them.
-Statement bills(const BillFilter &filter);
+Statement bills(const SqlDialect &dialect, const BillFilter &filter);
 
 // The lines of one bill with goods and brand, newest first; `s_price` is the
 // price charged (the line's, not the list price).

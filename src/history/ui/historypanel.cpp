@@ -332,7 +332,7 @@ void HistoryPanel::hp1Click()
                         + QStringLiteral("]的销售帐单记录"));
     run([this] {
         const history_sql::Statement bills =
-            history_sql::bills({dp1->date(), dp2->date(), et1->text(), et2->text()});
+            history_sql::bills(m_shell.db.dialect(), {dp1->date(), dp2->date(), et1->text(), et2->text()});
         ADOQuery7->close();
         ADOQuery7->setQuery(bills);
         ADOQuery7->open();

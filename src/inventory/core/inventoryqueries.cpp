@@ -12,9 +12,9 @@ namespace {
 // Short code, barcode or article number with size, as the counter finds
 // goods; the article number joined with a missing size is NULL and so never
 // matches.
-void addCodeFilter(Query &query, goodssearch::Scope scope, const QString &text)
+void addCodeFilter(const SqlDialect &dialect, Query &query, goodssearch::Scope scope, const QString &text)
 {
-    const goodssearch::Query condition = goodssearch::condition(scope, text);
+    const goodssearch::Query condition = goodssearch::condition(dialect, scope, text);
     query.sql += QStringLiteral(" and ") + condition.sql;
     query.params << condition.params;
 }
@@ -30,7 +30,7 @@ Query goodsByCode(Database &db, const QString &code)
     return goodssearch::contains(db, goodssearch::Scope::Codes, code, goodssearch::Order::ByBrand);
 }
 
-Query pending(const QString &name, const QString &code)
+Query pending(const SqlDialect &dialect, const QString &name, const QString &code)
 {
     Query query{kRecordsWithGoods + QStringLiteral(" and a.is_ok=0"), {}};
     if (!name.isEmpty()) {
@@ -38,13 +38,13 @@ Query pending(const QString &name, const QString &code)
         query.params << name;
     }
     if (!code.isEmpty())
-        addCodeFilter(query, goodssearch::Scope::Codes, code);
+        addCodeFilter(dialect, query, goodssearch::Scope::Codes, code);
     // Records of one day keep the order they were entered in, newest first.
     query.sql += QStringLiteral(" order by i_time desc,i_id desc");
     return query;
 }
 
-Query history(const QDate &from, const QDate &to, const QString &text)
+Query history(const SqlDialect &dialect, const QDate &from, const QDate &to, const QString &text)
 {
     // A long list: read by its key a page at a time, its footers totalled
     // over its own tables and conditions.
@@ -57,7 +57,7 @@ Query history(const QDate &from, const QDate &to, const QString &text)
     list.from = QStringLiteral("from in_goods a,goods_info b,class_info c where a.g_id=b.g_id and b.c_id=c.c_id "
                                "and a.is_ok=1");
     if (!text.isEmpty()) {
-        const goodssearch::Query condition = goodssearch::condition(goodssearch::Scope::CodesAndNames, text);
+        const goodssearch::Query condition = goodssearch::condition(dialect, goodssearch::Scope::CodesAndNames, text);
         list.from += QStringLiteral(" and ") + condition.sql;
         query.params << condition.params;
     }

@@ -21,12 +21,12 @@ Query goodsByCode(Database &db, const QString &code);
 // Pending stock-in records with goods, brand and amount (`itotal`), newest
 // stock-in date first. A non-empty `name` keeps that goods name only; a
 // non-empty `code` keeps the goods that goodsByCode finds.
-Query pending(const QString &name, const QString &code);
+Query pending(const SqlDialect &dialect, const QString &name, const QString &code);
 
 // Committed records whose stock-in day lies from `from` to `to` (both
 // included), newest first; a non-empty `text` keeps the goods whose short
 // code, barcode, name, or article number with size holds it.
-Query history(const QDate &from, const QDate &to, const QString &text);
+Query history(const SqlDialect &dialect, const QDate &from, const QDate &to, const QString &text);
 
 // Goods names that have pending records, and goods names that have a
 // stock row, each in name order.

@@ -73,7 +73,7 @@ QWidget *InventoryWindow::buildHistoryPage()
 void InventoryWindow::hp1Click()
 {
     run([this] {
-        const inventory_sql::Query query = inventory_sql::history(dp1->date(), dp2->date(), f1->text().trimmed());
+        const inventory_sql::Query query = inventory_sql::history(m_shell.db.dialect(), dp1->date(), dp2->date(), f1->text().trimmed());
         ADOQuery5->setQuery(query);
         ADOQuery5->open();
     });

@@ -373,7 +373,7 @@ void InventoryWindow::fcb1Change()
     const QString code = f2->text().trimmed();
     m_pendingFiltered = !name.isEmpty() || !code.isEmpty();
     run([this, name, code] {
-        const inventory_sql::Query query = inventory_sql::pending(name, code);
+        const inventory_sql::Query query = inventory_sql::pending(m_shell.db.dialect(), name, code);
         ADOQuery1->setQuery(query);
         ADOQuery1->open();
     });

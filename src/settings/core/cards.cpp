@@ -27,7 +27,7 @@ std::optional<QString> MemberCards::addCategory(const QString &typedName, const 
     const QString name = typedName.trimmed();
     if (name.isEmpty())
         return QStringLiteral("会员卡类别名称不能为空...");
-    if (m_db.scalar(QStringLiteral("select v_id from vip_name where ") + sqldialect::sameText(QStringLiteral("v_name")), {name}).isValid())
+    if (m_db.scalar(QStringLiteral("select v_id from vip_name where ") + m_db.dialect().sameText(QStringLiteral("v_name")), {name}).isValid())
         return typedName + QStringLiteral("类别已存在,不需要再次添加...");
     const QString checkedRate = Rates::checkedText(rateText);
     if (auto refusal = Rates::notPositive(checkedRate))
@@ -93,7 +93,7 @@ Verdict<CardField> MemberCards::saveCard(const CardEntry &entry, std::optional<q
     // A number is one card's only: the checkout takes the first card with
     // the number, so a second one would serve the wrong member.
     const QSqlRecord other = m_db.firstRow(
-        QStringLiteral("select score_start_date,c_name from vip_info where ") + sqldialect::sameText(QStringLiteral("v_num"))
+        QStringLiteral("select score_start_date,c_name from vip_info where ") + m_db.dialect().sameText(QStringLiteral("v_num"))
             + QStringLiteral(" and vip_id<>? limit 1"),
         {number, cardId.value_or(-1)});
     if (!other.isEmpty()) {

@@ -17,10 +17,10 @@ QString GoodsNames::variantsSql()
     return QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and g_name=? order by a.g_id");
 }
 
-QString GoodsNames::variantsByTypeSql()
+QString GoodsNames::variantsByTypeSql(const SqlDialect &dialect)
 {
-    return QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and g_name=? and g_type like ?")
-        + sqldialect::likeEscape() + QStringLiteral("order by a.g_id");
+    return QStringLiteral("select * from goods_info a,class_info b where a.c_id=b.c_id and g_name=? and ")
+        + dialect.likeNoCase(QStringLiteral("g_type")) + QStringLiteral("order by a.g_id");
 }
 
 QString GoodsNames::shortCode(const QString &typedName)
@@ -36,8 +36,8 @@ Verdict<GoodsNames::Entry> GoodsNames::save(const QString &typedName, const QStr
     const QString key = typedKey.trimmed();
     if (name.isEmpty())
         return Refusal<Entry>{Entry::Name, QStringLiteral("商品名称不能为空...")};
-    if (m_db.scalar(QStringLiteral("select g_id from goods_info where ") + sqldialect::sameText(QStringLiteral("g_name"))
-                        + QStringLiteral(" and ") + sqldialect::sameText(QStringLiteral("g_key")),
+    if (m_db.scalar(QStringLiteral("select g_id from goods_info where ") + m_db.dialect().sameText(QStringLiteral("g_name"))
+                        + QStringLiteral(" and ") + m_db.dialect().sameText(QStringLiteral("g_key")),
                     {name, key}).isValid())
         return Refusal<Entry>{Entry::Name, typedName + QStringLiteral("已存在,请重新输入...")};
     if (renaming)

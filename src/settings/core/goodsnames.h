@@ -21,7 +21,7 @@ public:
     static QString variantsSql();
     // The same, narrowed to article numbers holding a text (bind the name and
     // a contains-pattern).
-    static QString variantsByTypeSql();
+    static QString variantsByTypeSql(const SqlDialect &dialect);
 
     // The short code proposed for a typed name: the pinyin initials of the
     // trimmed name; empty for an empty name.

@@ -44,7 +44,7 @@ Verdict<PickListBook::Entry> PickListBook::addBrand(const QString &typed)
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return Refusal<Entry>{Entry::Brand, QStringLiteral("品牌名称不能为空...")};
-    if (m_db.scalar(QStringLiteral("select c_id from class_info where ") + sqldialect::sameText(QStringLiteral("c_name")), {name}).isValid())
+    if (m_db.scalar(QStringLiteral("select c_id from class_info where ") + m_db.dialect().sameText(QStringLiteral("c_name")), {name}).isValid())
         return Refusal<Entry>{Entry::Brand, typed + kExists};
     m_db.insert(QStringLiteral("insert into class_info(c_name) values(?)"), {name});
     return std::nullopt;
@@ -70,7 +70,7 @@ Verdict<PickListBook::Entry> PickListBook::addColour(const QString &typed)
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return Refusal<Entry>{Entry::Colour, QStringLiteral("颜色的名称不能为空...")};
-    if (m_db.scalar(QStringLiteral("select c_id from color_info where ") + sqldialect::sameText(QStringLiteral("c_name")), {name}).isValid())
+    if (m_db.scalar(QStringLiteral("select c_id from color_info where ") + m_db.dialect().sameText(QStringLiteral("c_name")), {name}).isValid())
         return Refusal<Entry>{Entry::Colour, typed + kExists};
     m_db.insert(QStringLiteral("insert into color_info(c_name) values(?)"), {name});
     return std::nullopt;
@@ -127,7 +127,7 @@ Verdict<PickListBook::Entry> PickListBook::addSize(const QString &typed, const Q
     // Without a group the size would land in a nameless one.
     if (group.trimmed().isEmpty())
         return Refusal<Entry>{Entry::Group, QStringLiteral("尺码所属分类不能为空...")};
-    if (m_db.scalar(QStringLiteral("select si_id from style_info where ") + sqldialect::sameText(QStringLiteral("si_name"))
+    if (m_db.scalar(QStringLiteral("select si_id from style_info where ") + m_db.dialect().sameText(QStringLiteral("si_name"))
                         + QStringLiteral(" and si_type=?"), {size, group}).isValid())
         return Refusal<Entry>{Entry::Size, typed + QStringLiteral("在分类[") + group + QStringLiteral("]已存在,请重新输入...")};
     m_db.insert(QStringLiteral("insert into style_info(si_name,si_type) values(?,?)"), {size, group});

@@ -33,7 +33,7 @@ qint64 VariantBook::brandId(const QString &brandName)
 Verdict<VariantBook::Entry> VariantBook::check(const QString &goodsName, const QString &goodsKey,
                                                const VariantEntry &entry, std::optional<qint64> modifying, Row &row)
 {
-    using sqldialect::sameText;
+    const SqlDialect &dialect = m_db.dialect();
     row.type = entry.type.trimmed();
     if (row.type.isEmpty())
         return Refusal<Entry>{Entry::Type, QStringLiteral("货号不能为空...")};
@@ -41,7 +41,7 @@ Verdict<VariantBook::Entry> VariantBook::check(const QString &goodsName, const Q
     row.barcode = entry.barcode.trimmed();
     // A barcode is one variant's only, added or changed: a scan must find one goods.
     if (!row.barcode.isEmpty()
-        && m_db.scalar(QStringLiteral("select g_id from goods_info where ") + sameText(QStringLiteral("barcode"))
+        && m_db.scalar(QStringLiteral("select g_id from goods_info where ") + dialect.sameText(QStringLiteral("barcode"))
                            + QStringLiteral(" and g_id<>? limit 1"),
                        {row.barcode, modifying.value_or(-1)})
                .isValid())
@@ -50,8 +50,8 @@ Verdict<VariantBook::Entry> VariantBook::check(const QString &goodsName, const Q
     row.colour = entry.colour.trimmed();
     row.size = sizeText(entry.size);
     const QString sameRow = QStringLiteral("select g_id from goods_info where g_name=? and g_key=? and c_id=? and ")
-        + QStringList{sameText(QStringLiteral("g_type")), sameText(QStringLiteral("g_color")),
-                      sameText(QStringLiteral("g_style")), sameText(QStringLiteral("barcode"))}
+        + QStringList{dialect.sameText(QStringLiteral("g_type")), dialect.sameText(QStringLiteral("g_color")),
+                      dialect.sameText(QStringLiteral("g_style")), dialect.sameText(QStringLiteral("barcode"))}
               .join(QStringLiteral(" and "))
         + QStringLiteral(" and s_price=? limit 1");
     const bool exists = m_db.scalar(sameRow, {goodsName, goodsKey, row.brand, row.type, row.colour, row.size,

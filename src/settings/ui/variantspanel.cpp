@@ -488,7 +488,7 @@ void VariantsPanel::t1Change()
     GroupBox4->setTitle(QStringLiteral("【") + shortName(m_goods->name) + QStringLiteral("】的货号:[") + t1->text()
                         + QStringLiteral("]所属记录表"));
     Label51->setText(QStringLiteral("商品类别:") + m_goods->name);
-    loadVariantList(GoodsNames::variantsByTypeSql(), {m_goods->name, sqldialect::containsPattern(type)});
+    loadVariantList(GoodsNames::variantsByTypeSql(m_shell.db.dialect()), {m_goods->name, sqldialect::containsPattern(type)});
 }
 
 void VariantsPanel::DataSource6DataChange()
