@@ -2,6 +2,7 @@
 
 #include "backup.h"
 #include "clock.h"
+#include "databasesettings.h"
 #include "database.h"
 #include "dbmessages.h"
 #include "eventlog.h"
@@ -24,11 +25,12 @@ QString offerText(const QString &damagedMessage, const QString &backup)
               .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), backup);
 }
 
-std::unique_ptr<Database> open(const QString &path, EventLog &log, StartCheck check)
+std::unique_ptr<Database> open(const QString &path, EventLog &log, StartCheck check, int till = 1)
 {
     DatabaseSetup setup;
     setup.log = &log;
     setup.fullCheck = check == StartCheck::Full;
+    setup.till = till;
     auto db = std::make_unique<Database>(path, setup);
     log.write(kTopic, QStringLiteral("数据库 %1 检查通过（%2，版本 %3）")
                           .arg(path, check == StartCheck::Full ? QStringLiteral("quick_check ok")
@@ -100,7 +102,8 @@ std::unique_ptr<Database> offerBackup(const QString &path, const DbOpenError &da
 } // namespace
 
 std::unique_ptr<Database> openShopDatabase(const QString &programFolder, const BackupSettings &backups,
-                                           Prompter &prompter, EventLog &log, const Clock &clock, StartCheck check)
+                                           Prompter &prompter, EventLog &log, const Clock &clock, StartCheck check,
+                                           int till)
 {
     const QString path = programFolder + QStringLiteral("saldate.db");
     log.write(kTopic, QFileInfo::exists(path) ? QStringLiteral("检查数据库 %1").arg(path)
@@ -108,7 +111,7 @@ std::unique_ptr<Database> openShopDatabase(const QString &programFolder, const B
     if (check == StartCheck::Full && QFileInfo::exists(path))
         log.write(kTopic, QStringLiteral("上次没有正常关闭，检查整个数据库文件"));
     try {
-        return open(path, log, check);
+        return open(path, log, check, till);
     } catch (const DbOpenError &e) {
         log.write(kTopic, QStringLiteral("数据库不能使用：") + e.message());
         if (e.reason() == DbOpenError::Reason::Damaged)
@@ -116,6 +119,24 @@ std::unique_ptr<Database> openShopDatabase(const QString &programFolder, const B
         prompter.error(e.message());
     } catch (const DbError &e) {
         log.write(kTopic, QStringLiteral("打开数据库出错：%1 %2").arg(e.message(), e.engineText()));
+        prompter.error(e.message());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Database> openServerDatabase(const DatabaseSettings &settings, Prompter &prompter, EventLog &log)
+{
+    const QString where = settings.target.server.describe();
+    log.write(kTopic, QStringLiteral("连接数据库服务器 %1（收银机 %2）").arg(where).arg(settings.till));
+    DatabaseSetup setup;
+    setup.log = &log;
+    setup.till = settings.till;
+    try {
+        auto db = std::make_unique<Database>(settings.target, setup);
+        log.write(kTopic, QStringLiteral("数据库 %1 已连接（版本 %2）").arg(where).arg(db->userVersion()));
+        return db;
+    } catch (const DbError &e) {
+        log.write(kTopic, QStringLiteral("数据库不能使用：%1 %2").arg(e.message(), e.engineText()));
         prompter.error(e.message());
     }
     return nullptr;

@@ -9,6 +9,7 @@
 #include <memory>
 
 struct BackupSettings;
+struct DatabaseSettings;
 class BackupStore;
 class BackupTimer;
 class Clock;
@@ -28,7 +29,12 @@ enum class StartCheck {
 // aside). Returns null, after telling the user, when the program must stop.
 std::unique_ptr<Database> openShopDatabase(const QString &programFolder, const BackupSettings &backups,
                                            Prompter &prompter, EventLog &log, const Clock &clock,
-                                           StartCheck check = StartCheck::Full);
+                                           StartCheck check = StartCheck::Full, int till = 1);
+
+// Opens the shared database main.ini names on a PostgreSQL server, for the
+// till of the settings. Returns null, after telling the user why (the server
+// cannot be reached, the till id is taken, ...), when the program must stop.
+std::unique_ptr<Database> openServerDatabase(const DatabaseSettings &settings, Prompter &prompter, EventLog &log);
 
 // Starts the backup at start on its worker thread; the till is usable
 // meanwhile. Half-made copies a crash left in the backup folder go first. When it fails the user is told once, as it ends, since an owner

@@ -6,6 +6,7 @@
 #include "sqlitefile.h"
 #include "eventlog.h"
 
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -212,8 +213,11 @@ void Database::fail(const QSqlError &error, const QString &sql)
     QString engine = error.text().trimmed();
     if (engine.isEmpty())
         engine = QStringLiteral("database error");
-    logLine(QStringLiteral("引擎错误 %1（%2）：%3 | 语句：%4")
-                .arg(error.nativeErrorCode(), causeName(cause), engine, sql.simplified()));
+    const QString line = QStringLiteral("引擎错误 %1（%2）：%3 | 语句：%4")
+                             .arg(error.nativeErrorCode(), causeName(cause), engine, sql.simplified());
+    logLine(line);
+    if (!m_log)
+        qDebug().noquote() << line; // a database opened without a log (tools, tests)
     const QString where = m_engine->isFile() ? QFileInfo(m_path).fileName() : describe();
     throw DbError(cause, dbmessages::runMessage(cause, where, m_lockPatienceMs), engine);
 }

@@ -45,3 +45,8 @@ QString SqlDialect::sameText(const QString &column) const
     static const QString blanks = QStringLiteral("chr(32)||chr(9)||chr(10)||chr(13)||chr(12288)");
     return QStringLiteral("lower(btrim(%1,%2) collate \"C\")=lower(btrim(?::text,%2) collate \"C\")").arg(column, blanks);
 }
+
+QVariant SqlDialect::noLimit() const
+{
+    return m_kind == EngineKind::Sqlite ? QVariant(-1) : QVariant(QMetaType(QMetaType::LongLong));
+}

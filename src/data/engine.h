@@ -10,6 +10,7 @@
 
 #include <QSqlError>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class Database;
@@ -51,6 +52,8 @@ public:
     // letters compared without case, so " 白金卡" and "白金卡", "m" and "M",
     // "abc%" and "ABC%" are one. Other letters compare exactly. Bind one value.
     QString sameText(const QString &column) const;
+    // The bound LIMIT value that reads every row.
+    QVariant noLimit() const;
     // " for update" on a select inside a write: the rows read stay locked
     // until the transaction ends, so another till cannot change them between
     // the read and the write. SQLite's write transaction already holds the

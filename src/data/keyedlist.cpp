@@ -8,7 +8,9 @@ QString KeyedList::orderBy() const
 {
     QStringList terms;
     for (const ListKey &key : keys)
-        terms << key.expression + (key.descending ? QStringLiteral(" desc") : QString());
+        // NULL comes first going up and last going down, said outright:
+        // the engines differ when it is not (and the key conditions count on it).
+        terms << key.expression + (key.descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first"));
     return QStringLiteral(" order by ") + terms.join(QLatin1Char(','));
 }
 

@@ -52,7 +52,7 @@ SqlStatement RecordSet::pageStatement(int limit) const
         // The page's bounds are bound values, so every page runs the one
         // statement kept for this text.
         page.sql += QStringLiteral(" limit ? offset ?");
-        page.params << (limit > 0 ? limit : -1) << offset;
+        page.params << (limit > 0 ? QVariant(limit) : m_db.dialect().noLimit()) << offset;
     }
     return page;
 }

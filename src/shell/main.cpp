@@ -9,6 +9,7 @@
 #include "instancelock.h"
 #include "mainwindow.h"
 #include "options.h"
+#include "databasesettings.h"
 #include "qttranslation.h"
 #include "quitsignals.h"
 #include "runmarker.h"
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     });
 
     const BackupSettings backupSettings = BackupSettings::load(ini, folder);
+    const DatabaseSettings databaseSettings = DatabaseSettings::load(ini, folder);
     const auto stoppedBeforeWindow = [&log](int code) {
         log.write(QStringLiteral("关闭"), QStringLiteral("程序没有启动"));
         return code;
@@ -99,10 +101,18 @@ int main(int argc, char *argv[])
         log.write(QStringLiteral("启动"), QStringLiteral("不能写入运行锁文件 %1").arg(InstanceLock::fileName()));
         break;
     }
+    if (!databaseSettings.problem.isEmpty()) {
+        log.write(QStringLiteral("启动"), databaseSettings.problem);
+        prompter.error(databaseSettings.problem);
+        return stoppedBeforeWindow(1);
+    }
+    const bool onServer = databaseSettings.target.kind == EngineKind::Postgres;
     // The whole file is read only after a run that did not close normally.
     RunMarker runMarker(folder);
-    std::unique_ptr<Database> db = openShopDatabase(folder, backupSettings, prompter, log, clock,
-                                                    runMarker.lastRunUnclean() ? StartCheck::Full : StartCheck::Cheap);
+    std::unique_ptr<Database> db =
+        onServer ? openServerDatabase(databaseSettings, prompter, log)
+                 : openShopDatabase(folder, backupSettings, prompter, log, clock,
+                                    runMarker.lastRunUnclean() ? StartCheck::Full : StartCheck::Cheap, databaseSettings.till);
     if (!db)
         runMarker.checkAtNextStart();
     if (quitBeforeWindow)
@@ -120,7 +130,11 @@ int main(int argc, char *argv[])
 
     BackupStore backupStore(backupSettings.folder, log);
     std::unique_ptr<BackupTimer> backupTimer;
-    if (backupSettings.off) {
+    if (onServer) {
+        // A server database is backed up on the server (pg_dump), not copied
+        // file by file from a till.
+        log.write(QStringLiteral("备份"), QStringLiteral("数据库在服务器上：由服务器备份（pg_dump），本机不做文件备份"));
+    } else if (backupSettings.off) {
         log.write(QStringLiteral("备份"), QStringLiteral("自动备份已关闭（main.ini [backup] off=1）"));
     } else {
         backupTimer = std::make_unique<BackupTimer>(db->filePath(), backupStore, clock, backupSettings.intervalHours);

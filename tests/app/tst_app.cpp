@@ -214,7 +214,7 @@ void AppTest::closeDeletesOpenLinesOnly()
     db.execute("insert into saled_info(ck_no,is_ok) values('A',0),('B',0),('C',1)");
     db.execute("insert into saled_info(ck_no) values('D')");
     deleteOpenLines(db);
-    QCOMPARE(db.scalar("select group_concat(ck_no) from saled_info").toString(), QStringLiteral("C"));
+    QCOMPARE(joinedValues(db, "select ck_no from saled_info"), QStringLiteral("C"));
 }
 
 void AppTest::copiedFolderIsItsOwnShop()

@@ -113,6 +113,8 @@ void DataTest::versionOneFileIsMigrated()
     QVERIFY(line.isNull(2));
     // A new file ends up with the same columns as a migrated one.
     TestShop fresh;
+    if (fresh.onServer())
+        QSKIP("compares a migrated saldate.db with a new saldate.db");
     const QString columns = "select group_concat(name) from pragma_table_info('saled_info')";
     QCOMPARE(fresh.db().scalar(columns).toString(), db.scalar(columns).toString());
 }
@@ -120,6 +122,8 @@ void DataTest::versionOneFileIsMigrated()
 void DataTest::connectionSettings()
 {
     TestShop shop;
+    if (shop.onServer())
+        QSKIP("the settings of saldate.db's connection");
     QCOMPARE(shop.db().scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
     QCOMPARE(shop.db().scalar("PRAGMA synchronous").toInt(), 2); // FULL
     QVERIFY(shop.db().scalar("PRAGMA busy_timeout").toInt() > 0);

@@ -55,6 +55,10 @@ private:
 
 void GoodsSearchTest::initTestCase()
 {
+    // On a server the trigram indexes serve the plain search itself: there
+    // is no second way to compare.
+    if (m_shop.onServer())
+        QSKIP("compares saldate.db's indexed goods search with its plain one");
     demoshop::Options options;
     options.goods = 3000;
     demoshop::fillDemoShop(m_shop.db(), options);

@@ -64,7 +64,7 @@ money::Cents cents(const QVariant &v)
 QStringList payRows(Database &db, const QString &bill)
 {
     QStringList rows;
-    for (const QSqlRecord &r : db.rows("select pay_method,pay_amount from checkout_pay where ck_no=? order by rowid",
+    for (const QSqlRecord &r : db.rows("select pay_method,pay_amount from checkout_pay where ck_no=? order by " + insertionOrder(db),
                                        {bill}))
         rows << r.value(0).toString() + QLatin1Char(' ') + money::plainText(cents(r.value(1)));
     return rows;

@@ -349,8 +349,7 @@ void ReturnsTest::faultLeavesEverythingAsBefore()
     s.shop.setStock(s.shirt, 10);
     const qint64 card = s.addCard(QStringLiteral("A12"), QStringLiteral("陈静"), 50);
     const QString bill = s.settle(kSaleDay, {{s.shirt, 3, 100}}, 0.9, card);
-    s.db().execute(QStringLiteral("create trigger fault ") + trigger
-                   + QStringLiteral(" begin select raise(abort,'injected fault'); end"));
+    injectFault(s.db(), QStringLiteral("fault"), trigger, QStringLiteral("true"), QStringLiteral("injected fault"));
     const QStringList before = dumpTables(s.db());
 
     ReturnService returns(s.db(), s.clock);
@@ -368,6 +367,8 @@ void ReturnsTest::faultLeavesEverythingAsBefore()
 void ReturnsTest::lockedDatabaseWaitsThenReports()
 {
     HistoryShop s;
+    if (s.shop.onServer())
+        QSKIP("the other program holds saldate.db's file lock; a server's locks are tested with two tills");
     const QString bill = s.settle(kSaleDay, {{s.shirt, 3, 100}});
     const qint64 line = s.lineOf(bill, s.shirt);
     const QStringList before = dumpTables(s.db());

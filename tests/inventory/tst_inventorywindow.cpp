@@ -556,8 +556,8 @@ void TestInventoryWindow::commitAllFailure()
     s.pending(s.goods.jeans32, 1);
     const qint64 middle = s.pending(s.goods.jeans33, 2);
     s.pending(s.goods.jeans32, 3);
-    s.db().execute(QStringLiteral("create trigger boom before update on in_goods when new.i_id=")
-                   + QString::number(middle) + QStringLiteral(" begin select raise(abort,'injected'); end"));
+    injectFault(s.db(), QStringLiteral("boom"), QStringLiteral("before update on in_goods"),
+                QStringLiteral("new.i_id=") + QString::number(middle), QStringLiteral("injected"));
     InventoryWindow &w = s.open();
     const QStringList before = s.dump();
     s.prompter.answer(true);
@@ -659,7 +659,7 @@ void TestInventoryWindow::deleteKey()
     QCOMPARE(set->count(), 2);
     s.prompter.answer(true);
     QTest::keyClick(grid->view(), Qt::Key_Delete);
-    QCOMPARE(s.db().scalar(QStringLiteral("select group_concat(i_id) from in_goods")).toLongLong(), kept);
+    QCOMPARE(joinedValues(s.db(), QStringLiteral("select i_id from in_goods")).toLongLong(), kept);
     QCOMPARE(set->count(), 1);
     QCOMPARE(set->value("i_id").toLongLong(), kept);
     // The stock keeps what the deleted record added.

@@ -159,8 +159,8 @@ void TestStockIn::faultLeavesEveryTableAsBefore()
     std::function<void()> between;
     if (fault == QStringLiteral("trigger")) {
         // A test-made trigger; SQLite takes no bound values in trigger bodies.
-        s.db().execute(QStringLiteral("create trigger boom before update on in_goods when new.i_id=")
-                       + QString::number(ids.at(1)) + QStringLiteral(" begin select raise(abort,'injected'); end"));
+        injectFault(s.db(), QStringLiteral("boom"), QStringLiteral("before update on in_goods"),
+                    QStringLiteral("new.i_id=") + QString::number(ids.at(1)), QStringLiteral("injected"));
     } else if (fault == QStringLiteral("committed")) {
         QCOMPARE(s.stockIn->commit({ids.at(2)}), StockIn::Outcome::Done);
     } else if (fault == QStringLiteral("deleted")) {
@@ -184,7 +184,7 @@ void TestStockIn::faultLeavesEveryTableAsBefore()
     QVERIFY(!s.db().inTransaction());
     // The shop goes on: the next commit works.
     if (fault == QStringLiteral("trigger"))
-        s.db().execute(QStringLiteral("drop trigger boom"));
+        dropTrigger(s.db(), QStringLiteral("boom"), QStringLiteral("in_goods"));
     const double stock = s.shop.stock(s.goods.shirtWhiteL).toDouble();
     QCOMPARE(s.stockIn->commit({ids.at(0)}), StockIn::Outcome::Done);
     QCOMPARE(s.shop.stock(s.goods.shirtWhiteL).toDouble(), stock + 2);
@@ -262,8 +262,7 @@ void TestStockIn::cancelAndDelete()
     const qint64 b = s.pending(s.goods.jeans33, 2);
     const qint64 c = s.committed(s.goods.jeans32, 3);
     const auto ids = [&] {
-        return s.db().scalar(QStringLiteral("select group_concat(i_id) from (select i_id from in_goods order by i_id)"))
-            .toString();
+        return joinedValues(s.db(), QStringLiteral("select i_id from in_goods order by i_id"));
     };
     // Only pending records are cancelled, whatever the list holds.
     s.stockIn->cancel({a, c});

@@ -151,6 +151,8 @@ void BackupTest::rotationKeeps()
 void BackupTest::copyIsCheckedAndRotated()
 {
     TestShop shop;
+    if (shop.onServer())
+        QSKIP("a copy of saldate.db itself");
     shop.db().execute("insert into checkout_info(ck_no,ck_total,is_ok) values('20261213090000',88,1)");
     MemoryLog log;
     const QString folder = shop.folder() + "backup";

@@ -408,6 +408,8 @@ void DbSafetyTest::committedChangeIsInTheFileAlone()
     QFETCH(bool, inTransaction);
     QTemporaryDir dir;
     TestShop shop;
+    if (shop.onServer())
+        QSKIP("a copy of saldate.db itself");
     Database &db = shop.db();
     db.execute("insert into saler_name(s_name) values('之前')");
     if (inTransaction) {
@@ -460,6 +462,8 @@ void DbSafetyTest::quickCheckOfAFile()
 void DbSafetyTest::copyIsConsistent()
 {
     TestShop shop;
+    if (shop.onServer())
+        QSKIP("a copy of saldate.db itself");
     Database &db = shop.db();
     shop.addGoods("衬衫", "CS", 0, "A1", "白", "L", 99, "6900001");
     QTemporaryDir dir;

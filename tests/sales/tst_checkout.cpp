@@ -651,9 +651,8 @@ void CheckoutTest::faultInTransactionLeavesDatabaseAsBefore()
     const auto lineIds = c.db().rows(QStringLiteral("select s_id from saled_info where ck_no=? order by s_id"), {bill});
     QCOMPARE(lineIds.size(), 2);
     // Test-made trigger; SQLite takes no bound values in trigger bodies.
-    c.db().execute(QStringLiteral("create trigger boom before update on saled_info when new.s_id=")
-                   + QString::number(lineIds.at(1).value(0).toLongLong())
-                   + QStringLiteral(" begin select raise(abort,'boom'); end"));
+    injectFault(c.db(), QStringLiteral("boom"), QStringLiteral("before update on saled_info"),
+                QStringLiteral("new.s_id=") + QString::number(lineIds.at(1).value(0).toLongLong()), QStringLiteral("boom"));
     const QStringList before = dump(c.db());
 
     openCheckout(c);
@@ -676,7 +675,7 @@ void CheckoutTest::faultInTransactionLeavesDatabaseAsBefore()
     QVERIFY(!p.isSettling());
 
     // Once the fault is gone the same bill settles.
-    c.db().execute(QStringLiteral("drop trigger boom"));
+    dropTrigger(c.db(), QStringLiteral("boom"), QStringLiteral("saled_info"));
     c.prompter.clear();
     c.prompter.answer(true);
     QTest::mouseClick(p.ssp1, Qt::LeftButton);
@@ -997,7 +996,7 @@ QStringList payRows(Database &db, const QString &bill)
 {
     QStringList rows;
     for (const QSqlRecord &r : db.rows(QStringLiteral("select pay_method,pay_amount from checkout_pay where ck_no=? "
-                                                      "order by rowid"),
+                                                      "order by ") + insertionOrder(db),
                                        {bill}))
         rows << r.value(0).toString() + QLatin1Char(' ') + money::plainText(money::fromDouble(r.value(1).toDouble()));
     return rows;

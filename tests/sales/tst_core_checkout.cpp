@@ -443,8 +443,8 @@ void CoreCheckoutTest::failureRollsBackAndNamesTheCause()
     addOpenLine(db, "B1", goods.socks, 1, 12);
     const qint64 second = addOpenLine(db, "B1", goods.jeans, 1, 50);
     // Test-made fault on the second line; SQLite takes no bound values in trigger bodies.
-    db.execute(QStringLiteral("create trigger boom before update on saled_info when new.s_id=")
-               + QString::number(second) + QStringLiteral(" begin select raise(abort,'disk gone'); end"));
+    injectFault(db, QStringLiteral("boom"), QStringLiteral("before update on saled_info"),
+                QStringLiteral("new.s_id=") + QString::number(second), QStringLiteral("disk gone"));
     db.execute("insert into m_to_s(m,s) values(1,1)");
     const QStringList before = dump(db);
     SettleRequest request = requestFor("B1");
@@ -476,12 +476,12 @@ void CoreCheckoutTest::failedCommitRollsBackAndLeavesTheConnectionUsable()
     addOpenLine(db, "B1", goods.socks, 2, 12);
     // A test-made fault that only COMMIT finds: a deferred foreign key that
     // the bill row breaks. Every statement of the settle succeeds.
-    db.execute("PRAGMA foreign_keys=ON");
+    if (db.engine() == EngineKind::Sqlite)
+        db.execute("PRAGMA foreign_keys=ON");
     db.execute("create table commit_guard_parent(id integer primary key)");
     db.execute("create table commit_guard(pid integer references commit_guard_parent(id) "
                "deferrable initially deferred)");
-    db.execute("create trigger commit_fault after insert on checkout_info "
-               "begin insert into commit_guard values(1); end");
+    addTrigger(db, "commit_fault", "after insert on checkout_info", "insert into commit_guard values(1)");
     const QStringList before = dump(db);
     SettleRequest request = requestFor("B1");
     request.cardNumber = QStringLiteral("V5");
@@ -499,7 +499,7 @@ void CoreCheckoutTest::failedCommitRollsBackAndLeavesTheConnectionUsable()
     QCOMPARE(dump(db), before);
 
     // The connection goes on working: with the fault gone the bill settles.
-    db.execute("drop trigger commit_fault");
+    dropTrigger(db, QStringLiteral("commit_fault"), QStringLiteral("checkout_info"));
     const SettleResult settled = checkout.settle(request);
     QVERIFY2(settled.ok(), qPrintable(settled.message));
     QCOMPARE(rows(db, "checkout_info"), 1);

@@ -23,7 +23,7 @@ QList<PayRow> payRows(Database &db, const QString &bill)
 {
     QList<PayRow> rows;
     for (const QSqlRecord &r : db.rows("select pay_method,pay_amount,pay_time from checkout_pay where ck_no=? "
-                                       "order by rowid",
+                                       "order by " + insertionOrder(db),
                                        {bill})) {
         rows.append({r.value(0).toString(), r.value(1).toDouble()});
         if (r.value(2).toString() != kNow)

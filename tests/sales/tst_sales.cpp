@@ -578,7 +578,9 @@ void SalesTest::failedSaveSendsTheNextScanToTheCode()
         counter.shop.setStock(counter.goods.socks, stock.toDouble());
     counter.start();
     if (refuseWrites)
-        counter.db().execute("PRAGMA query_only=1"); // the file turned read-only under the program
+        // The file (or the server database) turned read-only under the program.
+        counter.db().execute(counter.db().engine() == EngineKind::Sqlite ? "PRAGMA query_only=1"
+                                                                         : "set default_transaction_read_only=on");
     SalesPanel &p = counter.sales();
     counter.sell("6900000000042", quantity, "12");
 
@@ -775,8 +777,8 @@ void SalesTest::billsEndingInOneSecondStayApart()
     QVERIFY(next != held);
     counter.sell("6900000000042", "5", "12");
     QCOMPARE(counter.openLines(next).size(), 1);
-    QCOMPARE(counter.db().scalar("select group_concat(s_amount) from saled_info where ck_no=?", {held}).toString(),
-             QStringLiteral("2.0"));
+    QCOMPARE(joinedValues(counter.db(), "select s_amount from saled_info where ck_no=?", {held}),
+             QStringLiteral("2"));
     QCOMPARE(counter.db().scalar("select ck_total from checkout_info where ck_no=?", {held}).toDouble(), 24.0);
 }
 

@@ -484,7 +484,7 @@ void CatalogueTest::sameTextWhateverCaseAndBlanks()
     QCOMPARE(shop.db()
                  .scalar(QStringLiteral("select count(*) from (select g_name n from goods_info union all select g_type from goods_info "
                                         "union all select g_color from goods_info union all select c_name from class_info "
-                                        "union all select c_name from color_info union all select si_name from style_info) "
+                                        "union all select c_name from color_info union all select si_name from style_info) as names "
                                         "where n=?"),
                          {stored})
                  .toInt(),

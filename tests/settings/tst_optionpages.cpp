@@ -329,7 +329,7 @@ void TestOptionPages::categoriesAddedAndDeletedKeepTheChoice()
     page.DBGridEh4->setFocus();
     QTest::keyClick(page.DBGridEh4->view(), Qt::Key_Delete);
     QCOMPARE(items(page.fb1), QStringList({"银卡"}));
-    QCOMPARE(f.db().scalar(QStringLiteral("select group_concat(v_name) from vip_name")).toString(), QStringLiteral("银卡"));
+    QCOMPARE(joinedValues(f.db(), QStringLiteral("select v_name from vip_name")), QStringLiteral("银卡"));
 }
 
 void TestOptionPages::issuedCardShowsWhetherItIsUsable_data()
@@ -410,7 +410,7 @@ void TestOptionPages::modifyingACardOnThePage()
     retype(page.kk1, QStringLiteral("7003"));
     page.kb1->click();
     QVERIFY(!page.cardEditMode());
-    QCOMPARE(f.db().scalar(QStringLiteral("select v_num||':'||been_score from vip_info where vip_id=3")).toString(),
+    QCOMPARE(rowTexts(f.db(), QStringLiteral("select v_num,been_score from vip_info where vip_id=3"), QStringLiteral(":")).value(0).toString(),
              QStringLiteral("7003:55.5"));
     QVERIFY(!page.Label23->isVisible());
     QCOMPARE(page.kb2->text(), QStringLiteral("重置"));
@@ -475,7 +475,7 @@ void TestOptionPages::ratioAndClearingOnThePage()
     retype(page.k3, QStringLiteral("50"));
     page.FlatSpeedButton8->click();
     QCOMPARE(f.prompter.last(), QStringLiteral("兑换比值已更新,所有销售比值分将采用本次更新的比值"));
-    QCOMPARE(f.db().scalar(QStringLiteral("select m||','||s from m_to_s")).toString(), QStringLiteral("50.0,1.0"));
+    QCOMPARE(rowTexts(f.db(), QStringLiteral("select m,s from m_to_s"), QStringLiteral(",")).value(0).toString(), QStringLiteral("50.0,1.0"));
 
     f.prompter.answer(false);
     page.FlatSpeedButton9->click();

@@ -143,7 +143,7 @@ void TestOptions::ratesShareNamesNeverValues()
     QCOMPARE(rates.add(QStringLiteral(" 九折 "), QStringLiteral(".90")),
              std::optional<QString>(QStringLiteral(" 九折 的折扣已存在,请重新输入...")));
     QCOMPARE(f.dump(), before);
-    QCOMPARE(column(f.db(), QStringLiteral("select r_name||'='||r_rate from rate_info order by r_id")),
+    QCOMPARE(rowTexts(f.db(), QStringLiteral("select r_name,r_rate from rate_info order by r_id"), QStringLiteral("=")),
              QVariantList({QStringLiteral("会员'价=0.9"), QStringLiteral("会员'价=0.8")}));
     QCOMPARE(column(f.db(), QStringLiteral("select is_set from rate_info")), QVariantList({0, 0}));
 }
@@ -432,7 +432,7 @@ void TestOptions::modifyingWritesScoreAndKeepsTheId()
     e.scoreRead = 40;
     e.score = MemberCards::scoreOrZero(QStringLiteral(" 55.5 "));
     QVERIFY(!cards.saveCard(e, 3, kToday));
-    QCOMPARE(column(f.db(), QStringLiteral("select vip_id||':'||c_name||':'||been_score from vip_info where vip_id<>0 order by vip_id")),
+    QCOMPARE(rowTexts(f.db(), QStringLiteral("select vip_id,c_name,been_score from vip_info where vip_id<>0 order by vip_id"), QStringLiteral(":")),
              QVariantList({QStringLiteral("3:郑二:55.5"), QStringLiteral("5:冯:9.0")}));
     QCOMPARE(MemberCards::scoreOrZero(QStringLiteral("五十")), 0.0);
     QCOMPARE(MemberCards::scoreOrZero(QStringLiteral(".")), 0.0);
@@ -589,7 +589,7 @@ void TestOptions::ratioKeptAsOneRow()
     f.db().execute(QStringLiteral("insert into m_to_s(m,s) values(10,1),(200,3)"));
     QCOMPARE(cards.ratioAmount(), std::optional<double>(200));
     QCOMPARE(cards.saveRatio(QStringLiteral(" 50 ")), std::nullopt);
-    QCOMPARE(column(f.db(), QStringLiteral("select m||','||s from m_to_s")), QVariantList({QStringLiteral("50.0,1.0")}));
+    QCOMPARE(rowTexts(f.db(), QStringLiteral("select m,s from m_to_s"), QStringLiteral(",")), QVariantList({QStringLiteral("50.0,1.0")}));
     QCOMPARE(cards.ratioAmount(), std::optional<double>(50));
 }
 
@@ -615,7 +615,7 @@ void TestOptions::ratioAmountRefused()
     f.db().execute(QStringLiteral("insert into m_to_s(m,s) values(100,1)"));
     MemberCards cards(f.db());
     QCOMPARE(cards.saveRatio(amount), std::optional<QString>(message));
-    QCOMPARE(column(f.db(), QStringLiteral("select m||','||s from m_to_s")), QVariantList({QStringLiteral("100.0,1.0")}));
+    QCOMPARE(rowTexts(f.db(), QStringLiteral("select m,s from m_to_s"), QStringLiteral(",")), QVariantList({QStringLiteral("100.0,1.0")}));
 }
 
 void TestOptions::clearingScoresZeroesEveryCard()

@@ -132,7 +132,7 @@ void ShellTest::showEnablesDueCards()
                          "(1,'a','初次领用','2026-12-13',0),(2,'b','注销','2020-01-01',0),"
                          "(3,'c','初次领用','2026-12-14',0)");
     counter.start();
-    QCOMPARE(counter.db().scalar("select group_concat(vip_id) from vip_info where is_ok=1").toString(),
+    QCOMPARE(joinedValues(counter.db(), "select vip_id from vip_info where is_ok=1 order by vip_id"),
              QStringLiteral("1"));
 }
 
@@ -162,7 +162,7 @@ void ShellTest::closeDeletesOpenLines()
     QCOMPARE(counter.db().scalar("select count(*) from saled_info").toInt(), 3);
     QVERIFY(counter.window->close());
     QVERIFY(counter.prompter.shown.empty()); // no question asked
-    QCOMPARE(counter.db().scalar("select group_concat(ck_no) from saled_info").toString(),
+    QCOMPARE(joinedValues(counter.db(), "select ck_no from saled_info order by s_id"),
              QStringLiteral("20200101000000"));
 }
 

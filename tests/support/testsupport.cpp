@@ -2,7 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
+#include <cmath>
 
 bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text)
 {
@@ -36,11 +41,60 @@ QStringList ScriptedPrompter::texts(const QString &kind) const
     return result;
 }
 
+std::optional<ServerAddress> testServer()
+{
+    const QString host = qEnvironmentVariable("SHOPPOS_TEST_PGHOST");
+    if (host.isEmpty())
+        return std::nullopt;
+    ServerAddress server;
+    server.host = host;
+    server.port = qEnvironmentVariableIntValue("SHOPPOS_TEST_PGPORT");
+    server.user = qEnvironmentVariable("SHOPPOS_TEST_PGUSER", QStringLiteral("shoppos"));
+    server.name = QStringLiteral("postgres");
+    return server;
+}
+
+namespace {
+
+// Runs one statement on the test server's maintenance database (creating
+// and dropping the shops' databases cannot run inside one of them).
+void onMaintenanceDatabase(const QString &sql)
+{
+    const ServerAddress server = *testServer();
+    const QString name = QStringLiteral("shoppos-test-admin-") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setUserName(server.user);
+        db.setDatabaseName(server.name);
+        if (!db.open())
+            qFatal("cannot reach the test server: %s", qPrintable(db.lastError().text()));
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
 TestShop::TestShop()
 {
     if (!m_dir.isValid())
         qFatal("cannot create a temporary program folder");
-    m_db = std::make_unique<Database>(folder() + QStringLiteral("saldate.db"));
+    if (const auto server = testServer()) {
+        // The name is made here, never typed by anyone.
+        m_serverDatabase = QStringLiteral("shoppos_test_") + QUuid::createUuid().toString(QUuid::Id128);
+        onMaintenanceDatabase(QStringLiteral("create database ") + m_serverDatabase);
+        DatabaseTarget target{EngineKind::Postgres, {}, *server};
+        target.server.name = m_serverDatabase;
+        m_db = std::make_unique<Database>(target);
+    } else {
+        m_db = std::make_unique<Database>(folder() + QStringLiteral("saldate.db"));
+    }
     // The receipt layouts, as the build puts them into the program folder:
     // a settled bill's receipt is drawn from them.
     QDir().mkpath(folder() + QStringLiteral("rtf"));
@@ -50,11 +104,20 @@ TestShop::TestShop()
             qFatal("cannot copy the receipt layout %s", name);
 }
 
+TestShop::~TestShop()
+{
+    m_db.reset();
+    if (onServer())
+        onMaintenanceDatabase(QStringLiteral("drop database if exists ") + m_serverDatabase
+                              + QStringLiteral(" with (force)"));
+}
+
 void TestShop::writeIni(const QByteArray &content) const
 {
     QFile file(folder() + QStringLiteral("main.ini"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write main.ini");
+    // A shop on the test server keeps naming its database.
     file.write(content);
 }
 
@@ -82,8 +145,109 @@ QVariant TestShop::stock(qint64 goodsId)
     return m_db->scalar(QStringLiteral("select sg_amount from goods_store where g_id=?"), {goodsId});
 }
 
+QString insertionOrder(Database &db)
+{
+    return db.engine() == EngineKind::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+QString joinedValues(Database &db, const QString &sql, const Params &params)
+{
+    QStringList values;
+    for (const QSqlRecord &row : db.rows(sql, params))
+        values << row.value(0).toString();
+    return values.join(u',');
+}
+
+void injectFault(Database &db, const QString &name, const QString &event, const QString &condition,
+                 const QString &message)
+{
+    if (db.engine() == EngineKind::Sqlite) {
+        db.execute(QStringLiteral("create trigger %1 %2 when %3 begin select raise(abort,'%4'); end")
+                       .arg(name, event, condition, message));
+        return;
+    }
+    db.execute(QStringLiteral("create function %1_fault() returns trigger language plpgsql as $$ begin "
+                              "if %2 then raise exception '%3'; end if; return new; end $$")
+                   .arg(name, condition, message));
+    db.execute(QStringLiteral("create trigger %1 %2 for each row execute function %1_fault()").arg(name, event));
+}
+
+void addTrigger(Database &db, const QString &name, const QString &event, const QString &statement)
+{
+    if (db.engine() == EngineKind::Sqlite) {
+        db.execute(QStringLiteral("create trigger %1 %2 begin %3; end").arg(name, event, statement));
+        return;
+    }
+    db.execute(QStringLiteral("create function %1_run() returns trigger language plpgsql as $$ begin "
+                              "%2; return new; end $$")
+                   .arg(name, statement));
+    db.execute(QStringLiteral("create trigger %1 %2 for each row execute function %1_run()").arg(name, event));
+}
+
+QVariantList rowTexts(Database &db, const QString &sql, const QString &separator)
+{
+    QVariantList texts;
+    for (const QSqlRecord &row : db.rows(sql)) {
+        QStringList cells;
+        for (int i = 0; i < row.count(); ++i) {
+            const QVariant value = row.value(i);
+            if (value.typeId() == QMetaType::Double) {
+                const double number = value.toDouble();
+                cells << (number == std::floor(number) ? QString::number(number, 'f', 1) : QString::number(number, 'g', 15));
+            } else {
+                cells << value.toString();
+            }
+        }
+        texts << cells.join(separator);
+    }
+    return texts;
+}
+
+void dropTrigger(Database &db, const QString &name, const QString &table)
+{
+    if (db.engine() == EngineKind::Sqlite)
+        db.execute(QStringLiteral("drop trigger %1").arg(name));
+    else
+        db.execute(QStringLiteral("drop trigger %1 on %2").arg(name, table));
+}
+
+namespace {
+
+// The same dump of a database on a server: its tables by name, each row in
+// the order of all its columns (a server table has no rowid).
+QStringList dumpServerTables(Database &db)
+{
+    QStringList out;
+    const auto tables = db.rows(QStringLiteral("select table_name from information_schema.tables "
+                                               "where table_schema=current_schema() and table_type='BASE TABLE' "
+                                               "and table_name<>'shoppos_schema' order by table_name"));
+    for (const QSqlRecord &table : tables) {
+        const QString name = table.value(0).toString();
+        out << u'[' + name + u']';
+        const int columns = db.scalar(QStringLiteral("select count(*) from information_schema.columns "
+                                                     "where table_schema=current_schema() and table_name=?"),
+                                      {name})
+                                .toInt();
+        QStringList order;
+        for (int i = 1; i <= columns; ++i)
+            order << QString::number(i);
+        for (const QSqlRecord &row : db.rows(QStringLiteral("select * from \"") + name + QStringLiteral("\" order by ")
+                                             + order.join(u','))) {
+            QStringList cells;
+            for (int i = 0; i < row.count(); ++i)
+                cells << (row.isNull(i) ? QStringLiteral("<null>") : row.value(i).toString());
+            out << cells.join(u'|');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 QStringList dumpTables(Database &db)
 {
+    if (db.engine() == EngineKind::Postgres)
+        return dumpServerTables(db);
     QStringList out;
     const auto tables = db.rows(QStringLiteral(
         "select name from sqlite_master t where type='table' and sql not like 'create virtual table%' "

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FixedClock final : public Clock {
 public:
@@ -55,17 +56,46 @@ public:
     std::deque<QString> inputs;
 };
 
+// What orders a table's rows as they were inserted, for tables without a
+// key of their own (rowid; a server's physical row order, which holds for
+// rows never updated).
+QString insertionOrder(Database &db);
+// The first column of every row a statement gives, joined with ",".
+QString joinedValues(Database &db, const QString &sql, const Params &params = {});
+// A test-made fault: `event` ("before update on saled_info") on a row that
+// meets `condition` (over new.*) fails with `message`.
+void injectFault(Database &db, const QString &name, const QString &event, const QString &condition,
+                 const QString &message);
+// A trigger running one plain statement (no values of the row) at `event`.
+void addTrigger(Database &db, const QString &name, const QString &event, const QString &statement);
+
+void dropTrigger(Database &db, const QString &name, const QString &table);
+// Each row of a statement as one text, its columns joined by `separator`,
+// a decimal number written as a REAL column holds it ("50.0", "55.5")
+// whatever the engine's column type.
+QVariantList rowTexts(Database &db, const QString &sql, const QString &separator);
+
 // Every row of every table of the shop, table by table, as text lines: two
 // dumps compare equal when nothing was written. The goods full-text index
 // (a virtual table and its shadow tables) is left out: it is derived from
 // goods_info and kept by its triggers.
 QStringList dumpTables(Database &db);
 
+// The PostgreSQL server the tests run against instead of saldate.db, when
+// SHOPPOS_TEST_PGHOST (and SHOPPOS_TEST_PGPORT) name one: scripts/test runs
+// the whole suite once on each engine.
+std::optional<ServerAddress> testServer();
+
 // A fresh program folder holding a new saldate.db and the receipt layouts
-// (rtf/).
+// (rtf/). With a test server, the shop's database is instead a new database
+// there (dropped again afterwards); the shell is handed the open database.
 class TestShop {
 public:
     TestShop();
+    ~TestShop();
+    TestShop(const TestShop &) = delete;
+    TestShop &operator=(const TestShop &) = delete;
+    bool onServer() const { return !m_serverDatabase.isEmpty(); }
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
     Database &db() { return *m_db; }
     void writeIni(const QByteArray &content) const;
@@ -79,5 +109,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_serverDatabase;  // the database made for this shop on the test server
     std::unique_ptr<Database> m_db;
 };

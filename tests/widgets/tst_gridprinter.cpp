@@ -22,10 +22,10 @@ struct Stock {
     {
         set.setPageSize(pageSize);
         for (int i = 1; i <= rows; ++i)
-            shop.db().execute(QStringLiteral("insert into saled_info(ck_no,s_name,s_amount,s_price,s_total) "
+            shop.db().execute(QStringLiteral("insert into saled_info(ck_no,s_name,s_amount,s_price,s_memo) "
                                              "values('B1',?,?,1,?)"),
                               {QStringLiteral("行%1").arg(i), i == 2 ? -i : i, QStringLiteral("备注%1").arg(i)});
-        set.setQuery(QStringLiteral("select s_name,s_amount,s_total from saled_info order by s_id"));
+        set.setQuery(QStringLiteral("select s_name,s_amount,s_memo as s_total from saled_info order by s_id"));
         set.open();
         GridColumn name;
         name.field = QStringLiteral("s_name");

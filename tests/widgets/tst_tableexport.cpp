@@ -105,9 +105,9 @@ struct ListFixture {
     explicit ListFixture(int pageSize = 0)
     {
         set.setPageSize(pageSize);
-        set.setQuery(QStringLiteral("select column1 as id, column2 as name, column3 as qty, column4 as amount, "
-                                    "column5 as day from (values (1,?,2,25.5,'2026-12-13 10:30:00'),"
-                                    "(2,'裤子',1.5,3,'2026-12-14'),(3,'外套,蓝',-1,null,null)) order by column1"),
+        set.setQuery(QStringLiteral("select * from (select 1 as id, cast(? as text) as name, 2.0 as qty, 25.5 as amount, "
+                                    "'2026-12-13 10:30:00' as day union all select 2,'裤子',1.5,3.0,'2026-12-14' "
+                                    "union all select 3,'外套,蓝',-1.0,null,null) as rows order by id"),
                      {kShirt});
         set.open();
         GridColumn id = column(QStringLiteral("id"), QStringLiteral("编号"));

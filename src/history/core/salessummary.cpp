@@ -14,7 +14,7 @@ Statement goodsList(const QDate &from, const QDate &to)
                            "(select distinct b.g_name,c.c_name from goods_info b join class_info c on b.c_id=c.c_id) n "
                            "where exists (select 1 from goods_info b join class_info c on b.c_id=c.c_id "
                            "join saled_info a on a.g_id=b.g_id "
-                           "where b.g_name is n.g_name and c.c_name is n.c_name and a.is_ok=1 "
+                           "where b.g_name is not distinct from n.g_name and c.c_name is not distinct from n.c_name and a.is_ok=1 "
                            "and a.check_time>=? and a.check_time<?) "
                            "order by ") + collation::byName(QStringLiteral("n.g_name")) + QStringLiteral(" desc,")
                 + collation::byName(QStringLiteral("n.c_name")),
@@ -38,7 +38,7 @@ Statement detail(const QDate &from, const QDate &to, const QVariant &goodsName, 
     return {QStringLiteral("select substr(a.check_time,1,7) as ct,sum(a.s_amount) as sm,avg(a.s_price) as sp,"
                            "avg(a.s_rate) as sr,sum(a.s_total) as st,b.g_type,b.g_color,b.g_style "
                            "from saled_info a join goods_info b on a.g_id=b.g_id join class_info c on b.c_id=c.c_id "
-                           "where a.check_time>=? and a.check_time<? and b.g_name is ? and c.c_name is ? and a.is_ok=1 "
+                           "where a.check_time>=? and a.check_time<? and b.g_name is not distinct from ? and c.c_name is not distinct from ? and a.is_ok=1 "
                            "group by substr(a.check_time,1,7),b.g_type,b.g_color,b.g_style "
                            "order by ct,b.g_type,b.g_color,b.g_style desc"),
             {days.from, days.beforeDay, goodsName, brandName}};

@@ -54,7 +54,7 @@ inventory_sql::Query tableQuery(const QString &goodsName, const QStringList &siz
         + QStringLiteral(" from goods_store a inner join goods_info b on (a.g_id=b.g_id and g_name=?) "
                          "left join class_info c on b.c_id=c.c_id "
                          "group by c_name,g_type,g_color order by ") + collation::byName(QStringLiteral("c_name"))
-        + QStringLiteral(",g_type,g_color");
+        + QStringLiteral(" nulls first,g_type nulls first,g_color nulls first");
     return {sql, params};
 }
 

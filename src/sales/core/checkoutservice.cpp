@@ -39,7 +39,7 @@ std::optional<double> CheckoutService::defaultRate()
 
 QString CheckoutService::rateName(double rate)
 {
-    return m_db.scalar(QStringLiteral("select r_name from rate_info where r_rate=?"), {rate}).toString();
+    return m_db.scalar(QStringLiteral("select r_name from rate_info where abs(r_rate-?)<0.00005"), {rate}).toString();
 }
 
 QString CheckoutService::salespersonName(const QString &codeText)

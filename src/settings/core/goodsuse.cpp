@@ -24,7 +24,7 @@ int byName(Database &db, const QString &name)
 
 int byVariant(Database &db, qint64 goodsId)
 {
-    return count(db, QStringLiteral("select ?"), goodsId);
+    return count(db, QStringLiteral("select cast(? as bigint)"), goodsId);
 }
 
 QString refusal(const QString &goods, int records)

@@ -28,7 +28,7 @@ std::optional<QString> Rates::add(const QString &typedName, const QString &rateT
     if (auto refusal = notPositive(text))
         return refusal;
     const double rate = *typedNumber(text);
-    if (m_db.scalar(QStringLiteral("select r_id from rate_info where r_rate=?"), {rate}).isValid())
+    if (m_db.scalar(QStringLiteral("select r_id from rate_info where abs(r_rate-?)<0.00005"), {rate}).isValid())
         return typedName + QStringLiteral("的折扣已存在,请重新输入...");
     const QString name = typedName.trimmed().isEmpty() ? text : typedName.trimmed();
     m_db.execute(QStringLiteral("insert into rate_info(r_name,r_rate) values(?,?)"), {name, rate});
@@ -44,5 +44,5 @@ void Rates::makeDefault(qint64 rateId)
 {
     // One statement, so there is never a moment with two defaults or,
     // after a failure half-way, none.
-    m_db.execute(QStringLiteral("update rate_info set is_set=(r_id=?)"), {rateId});
+    m_db.execute(QStringLiteral("update rate_info set is_set=case when r_id=? then 1 else 0 end"), {rateId});
 }
