@@ -94,5 +94,6 @@ int enableDueCards(Database &db, const QDate &today)
 
 void deleteOpenLines(Database &db)
 {
-    db.execute(QStringLiteral("delete from saled_info where is_ok=0"));
+    // Only this till's: another till's open bills stay on its counter.
+    db.execute(QStringLiteral("delete from saled_info where is_ok=0 and till_id=?"), {db.till()});
 }

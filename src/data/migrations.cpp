@@ -84,6 +84,13 @@ const QList<Migration> &migrations()
                                        "float_amount REAL NOT NULL)"));
              backfillCashPayments(db);
          }},
+        {7, QStringLiteral("open bill lines and pending stock-in records carry their till"),
+         [](Database &db) {
+             // Several tills on one database each close and bring back only
+             // their own open bills; every row so far is till 1's.
+             db.execute(QStringLiteral("alter table saled_info add column till_id INTEGER NOT NULL DEFAULT 1"));
+             db.execute(QStringLiteral("alter table in_goods add column till_id INTEGER NOT NULL DEFAULT 1"));
+         }},
         // Append new migrations here.
     };
     return list;

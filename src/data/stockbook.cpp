@@ -17,7 +17,21 @@ bool StockBook::moveExisting(Transaction &tx, qint64 goodsId, double delta, cons
 
 void StockBook::move(Transaction &tx, qint64 goodsId, double delta, const QString &when)
 {
-    if (!moveExisting(tx, goodsId, delta, when))
-        m_db.execute(QStringLiteral("insert into goods_store(g_id,sg_amount,update_time) values(?,?,?)"),
-                     {goodsId, delta, when});
+    Q_UNUSED(tx);
+    // One statement whether or not the variant has a stock row yet: two
+    // tills moving a new variant at once never both try to create it.
+    m_db.execute(QStringLiteral("insert into goods_store(g_id,sg_amount,update_time) values(?,?,?) "
+                                "on conflict(g_id) do update set sg_amount=coalesce(goods_store.sg_amount,0)+excluded.sg_amount,"
+                                "update_time=excluded.update_time"),
+                 {goodsId, delta, when});
+}
+
+std::optional<double> StockBook::onHandHeld(Transaction &tx, qint64 goodsId)
+{
+    Q_UNUSED(tx);
+    const QVariant v = m_db.scalar(QStringLiteral("select sg_amount from goods_store where g_id=?") + m_db.dialect().forUpdate(),
+                                   {goodsId});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toDouble();
 }

@@ -18,9 +18,14 @@ public:
 
     // Stock on hand of a variant; nothing when it has no stock row.
     std::optional<double> onHand(qint64 goodsId);
+    // The same read inside a write, with the stock row held until the write
+    // ends: another till selling the same variant waits, then reads what
+    // this one left.
+    std::optional<double> onHandHeld(Transaction &tx, qint64 goodsId);
 
     // Adds `delta` (negative to take out) to the variant's running total and
-    // stamps `when`; creates the stock row when the variant has none.
+    // stamps `when`; creates the stock row when the variant has none (one
+    // upsert, so two tills never both try to create it).
     void move(Transaction &tx, qint64 goodsId, double delta, const QString &when);
 
     // Same, but only when a stock row exists; false (nothing written) without one.

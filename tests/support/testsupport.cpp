@@ -112,6 +112,13 @@ TestShop::~TestShop()
                               + QStringLiteral(" with (force)"));
 }
 
+DatabaseTarget TestShop::target() const
+{
+    DatabaseTarget target{EngineKind::Postgres, {}, testServer().value_or(ServerAddress{})};
+    target.server.name = m_serverDatabase;
+    return target;
+}
+
 void TestShop::writeIni(const QByteArray &content) const
 {
     QFile file(folder() + QStringLiteral("main.ini"));

@@ -98,6 +98,8 @@ public:
     bool onServer() const { return !m_serverDatabase.isEmpty(); }
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
     Database &db() { return *m_db; }
+    // The shop's server database (valid with onServer()), for a second till.
+    DatabaseTarget target() const;
     void writeIni(const QByteArray &content) const;
 
     // Small catalogue helpers returning the new keys.

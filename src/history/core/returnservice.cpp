@@ -131,57 +131,61 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
 {
     ReturnResult result;
     try {
-        Transaction tx(m_db);
-        // What the panel showed may be stale: another window or till may have
-        // returned the same line meanwhile. The checks hold on what is stored.
-        const std::optional<SoldLine> line = soldLine(lineId);
-        if (!line)
-            throw Refusal{kFailed};
-        if (const QString refusal = lineRefusal(*line); !refusal.isEmpty())
-            throw Refusal{refusal};
-        const QuantityCheck check = checkQuantity(*line, fun_lib::float_text(quantity));
-        if (!check.ok)
-            throw Refusal{check.message};
+        // Another till's write crossing this one runs the whole return again.
+        retryingWrite(m_db, [&] {
+            result = ReturnResult{};
+            Transaction tx(m_db);
+            // What the panel showed may be stale: another window or till may have
+            // returned the same line meanwhile. The checks hold on what is stored.
+            const std::optional<SoldLine> line = soldLine(lineId);
+            if (!line)
+                throw Refusal{kFailed};
+            if (const QString refusal = lineRefusal(*line); !refusal.isEmpty())
+                throw Refusal{refusal};
+            const QuantityCheck check = checkQuantity(*line, fun_lib::float_text(quantity));
+            if (!check.ok)
+                throw Refusal{check.message};
 
-        const QDateTime now = m_clock.now();
-        const QString nowText = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const money::Cents refunded = refund(*line, quantity);
-        const double refundValue = money::toDouble(refunded);
-        // The bill's new amount is written as a value worked out in cents,
-        // never as a float subtraction in SQL.
-        const money::Cents billLeftCents = money::fromDouble(line->billTotal) - refunded;
-        const double billLeft = money::toDouble(billLeftCents);
+            const QDateTime now = m_clock.now();
+            const QString nowText = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const money::Cents refunded = refund(*line, quantity);
+            const double refundValue = money::toDouble(refunded);
+            // The bill's new amount is written as a value worked out in cents,
+            // never as a float subtraction in SQL.
+            const money::Cents billLeftCents = money::fromDouble(line->billTotal) - refunded;
+            const double billLeft = money::toDouble(billLeftCents);
 
-        const double changeNow = money::toDouble(money::fromDouble(line->billChange) + refunded);
-        m_db.execute(QStringLiteral("update checkout_info set ck_total=?,back_money=?,is_ok=1 where ck_no=?"),
-                     {billLeft, changeNow, line->billNumber});
-        m_db.execute(QStringLiteral("insert into saled_info(g_id,s_amount,s_price,s_rate,s_total,s_name,check_time,"
-                                    "ck_no,is_ok,s_memo,s_sold_id) values(?,?,?,?,?,?,?,?,1,?,?)"),
-                     {line->goodsId, -quantity, line->price, line->rate, -refundValue, line->salesperson, nowText,
-                      line->billNumber, kReturnMemo, line->lineId});
-        // The day's takings of the method go down by what was paid back.
-        if (refunded != 0)
-            PayBook(m_db).refund(tx, line->billNumber, line->refundMethod, refunded, nowText);
-        if (line->memberId != 0) {
-            ScoreBook scores(m_db);
-            scores.takeBack(tx, line->memberId, ScoreBook::points(refundValue, scores.ratio()));
-        }
-        if (stockModule) {
-            // The movement keeps the shop's convention for returns: a negative
-            // quantity, although the stock goes up.
-            m_db.execute(QStringLiteral("insert into in_goods(g_id,i_amount,i_price,i_time,update_time,is_ok,i_memo) "
-                                        "values(?,?,0,?,?,1,?)"),
-                         {line->goodsId, -quantity, fun_lib::date_text(now), nowText, StockBook::customerReturnMemo()});
-            StockBook(m_db).moveExisting(tx, line->goodsId, quantity, nowText);
-        }
-        tx.commit();
-        result.outcome = ReturnResult::Outcome::Returned;
-        // The cashier hands the refund back and sees what the bill now comes to.
-        result.message = kReturned + QStringLiteral("\r\n退还顾客: %1 元,帐单金额现为: %2 元")
-                                         .arg(money::plainText(refunded), money::plainText(billLeftCents));
-        result.refund = refunded;
-        result.method = line->refundMethod;
-        result.billLeft = billLeftCents;
+            const double changeNow = money::toDouble(money::fromDouble(line->billChange) + refunded);
+            m_db.execute(QStringLiteral("update checkout_info set ck_total=?,back_money=?,is_ok=1 where ck_no=?"),
+                         {billLeft, changeNow, line->billNumber});
+            m_db.execute(QStringLiteral("insert into saled_info(g_id,s_amount,s_price,s_rate,s_total,s_name,check_time,"
+                                        "ck_no,is_ok,s_memo,s_sold_id) values(?,?,?,?,?,?,?,?,1,?,?)"),
+                         {line->goodsId, -quantity, line->price, line->rate, -refundValue, line->salesperson, nowText,
+                          line->billNumber, kReturnMemo, line->lineId});
+            // The day's takings of the method go down by what was paid back.
+            if (refunded != 0)
+                PayBook(m_db).refund(tx, line->billNumber, line->refundMethod, refunded, nowText);
+            if (line->memberId != 0) {
+                ScoreBook scores(m_db);
+                scores.takeBack(tx, line->memberId, ScoreBook::points(refundValue, scores.ratio()));
+            }
+            if (stockModule) {
+                // The movement keeps the shop's convention for returns: a negative
+                // quantity, although the stock goes up.
+                m_db.execute(QStringLiteral("insert into in_goods(g_id,i_amount,i_price,i_time,update_time,is_ok,i_memo) "
+                                            "values(?,?,0,?,?,1,?)"),
+                             {line->goodsId, -quantity, fun_lib::date_text(now), nowText, StockBook::customerReturnMemo()});
+                StockBook(m_db).moveExisting(tx, line->goodsId, quantity, nowText);
+            }
+            tx.commit();
+            result.outcome = ReturnResult::Outcome::Returned;
+            // The cashier hands the refund back and sees what the bill now comes to.
+            result.message = kReturned + QStringLiteral("\r\n退还顾客: %1 元,帐单金额现为: %2 元")
+                                             .arg(money::plainText(refunded), money::plainText(billLeftCents));
+            result.refund = refunded;
+            result.method = line->refundMethod;
+            result.billLeft = billLeftCents;
+        });
     } catch (const Refusal &refusal) {
         result.outcome = ReturnResult::Outcome::Refused;
         result.message = refusal.message;

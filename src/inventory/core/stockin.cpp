@@ -49,20 +49,23 @@ StockIn::Outcome StockIn::commit(const QList<qint64> &recordIds, const std::func
 {
     m_failure.clear();
     try {
-        Transaction tx(m_db);
-        StockBook stock(m_db);
-        const QString when = now();
-        for (const qint64 id : recordIds) {
-            const Stored record = readRecord(m_db, id);
-            if (record.committed)
-                throw DbError(QStringLiteral("该入库记录已经入库,不能再次入库。").toStdString());
-            stock.move(tx, record.goodsId, record.amount, when);
-            m_db.execute(QStringLiteral("update in_goods set is_ok=1 where i_id=?"), {id});
-            if (between)
-                between();
-        }
-        tx.commit();
-        return Outcome::Done;
+        // Another till's write crossing this one runs the whole commit again.
+        return retryingWrite(m_db, [&] {
+            Transaction tx(m_db);
+            StockBook stock(m_db);
+            const QString when = now();
+            for (const qint64 id : recordIds) {
+                const Stored record = readRecord(m_db, id);
+                if (record.committed)
+                    throw DbError(QStringLiteral("该入库记录已经入库,不能再次入库。").toStdString());
+                stock.move(tx, record.goodsId, record.amount, when);
+                m_db.execute(QStringLiteral("update in_goods set is_ok=1 where i_id=?"), {id});
+                if (between)
+                    between();
+            }
+            tx.commit();
+            return Outcome::Done;
+        });
     } catch (const std::exception &e) {
         m_failure = QString::fromUtf8(e.what());
         return Outcome::Failed;
@@ -100,7 +103,7 @@ void StockIn::cancel(const QList<qint64> &recordIds)
 
 void StockIn::cancelAllPending()
 {
-    m_db.execute(QStringLiteral("delete from in_goods where is_ok=0"));
+    m_db.execute(QStringLiteral("delete from in_goods where is_ok=0 and till_id=?"), {m_db.till()});
 }
 
 void StockIn::remove(qint64 recordId)

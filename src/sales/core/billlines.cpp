@@ -117,8 +117,8 @@ LineResult BillLines::save(const LineEntry &entry, const Options &options, const
                      Params(values) << result.lineId);
     } else {
         result.lineId = m_db.insert(QStringLiteral("insert into saled_info(g_id,s_amount,s_price,s_total,check_time,"
-                                                   "ck_no,s_memo) values(?,?,?,?,?,?,?)"),
-                                    values);
+                                                   "ck_no,s_memo,till_id) values(?,?,?,?,?,?,?,?)"),
+                                    Params(values) << m_db.till());
     }
     return result;
 }

@@ -20,12 +20,22 @@ QString BillSession::ensureCurrent()
     return m_current;
 }
 
+QString BillSession::tillSuffix() const
+{
+    // On a shared database two tills may start a bill in the same second:
+    // the till's two digits keep their numbers apart (a number still starts
+    // with its time, and the shop's older numbers stay as they are).
+    if (!m_db.engineInfo().isShared())
+        return {};
+    return QStringLiteral("%1").arg(m_db.till(), 2, 10, QLatin1Char('0'));
+}
+
 QString BillSession::unusedNumber(const QDateTime &at)
 {
     // Two bills ending in one second, a quick restart or a clock set back
     // would otherwise give a new bill the number of a stored one.
     for (QDateTime t = at;; t = t.addSecs(1)) {
-        const QString number = t.toString(kNumberFormat);
+        const QString number = t.toString(kNumberFormat) + tillSuffix();
         if (m_held.contains(number))
             continue;
         const bool used = m_db.scalar(QStringLiteral("select exists(select 1 from saled_info where ck_no=?) "
@@ -62,8 +72,9 @@ void BillSession::switchTo(const QString &billNumber)
 
 int BillSession::recover()
 {
-    const auto bills = m_db.rows(QStringLiteral("select ck_no from saled_info where is_ok=0 group by ck_no "
-                                                "order by max(check_time),max(s_id)"));
+    const auto bills = m_db.rows(QStringLiteral("select ck_no from saled_info where is_ok=0 and till_id=? group by ck_no "
+                                                "order by max(check_time),max(s_id)"),
+                                 {m_db.till()});
     if (bills.isEmpty())
         return 0;
     for (int i = 0; i + 1 < bills.size(); ++i)

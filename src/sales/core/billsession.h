@@ -24,6 +24,7 @@ public:
     QString ensureCurrent();
     // The bill number for the time `at` ("yyyyMMddHHmmss"), moved on a second
     // at a time until no bill line and no settled bill carries it.
+    // On a shared database the till's id follows as two digits.
     QString unusedNumber(const QDateTime &at);
 
     // Entry mode: a line taken back for change, or a new line.
@@ -56,6 +57,7 @@ signals:
     void heldChanged();
 
 private:
+    QString tillSuffix() const;
     void addHeld(const QString &billNumber);
     void removeHeld(const QString &billNumber);
 

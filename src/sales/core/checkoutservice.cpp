@@ -89,90 +89,94 @@ SettleResult CheckoutService::settle(const SettleRequest &request)
     SettleResult result;
     const CheckoutMoney rules(request.rounding);
     try {
-        Transaction tx(m_db);
-        const QString &bill = request.billNumber;
+        // Another till's write crossing this one runs the whole settle again.
+        retryingWrite(m_db, [&] {
+            result = SettleResult{};
+            Transaction tx(m_db);
+            const QString &bill = request.billNumber;
 
-        // Re-read inside the transaction: what a panel showed may be stale.
-        if (m_db.scalar(QStringLiteral("select exists(select 1 from checkout_info where ck_no=?)"), {bill}).toInt())
-            throw Refusal{SettleResult::Outcome::AlreadySettled,
-                          QStringLiteral("帐单[ ") + bill + QStringLiteral(" ]已经结帐,不能再次结帐!")};
-        QList<OpenLine> lines;
-        money::Cents listTotal = 0;
-        for (const QSqlRecord &r : m_db.rows(
-                 QStringLiteral("select s_id,g_id,s_amount,s_total from saled_info where ck_no=? and is_ok=0 "
-                                "order by s_id"),
-                 {bill})) {
-            lines.append({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble(),
-                          money::fromDouble(r.value(3).toDouble())});
-            listTotal += lines.last().total;
-        }
-        if (lines.isEmpty())
-            throw Refusal{SettleResult::Outcome::NoOpenLines,
-                          QStringLiteral("帐单[ ") + bill + QStringLiteral(" ]没有未结帐的商品,不能结帐!")};
-
-        result.amounts = rules.quote(listTotal, request.rate, request.cash, request.payment);
-        const CheckoutQuote &amounts = result.amounts;
-        if (!amounts.rateValid)
-            throw Refusal{SettleResult::Outcome::BadRate, CheckoutMoney::badRateMessage()};
-        if (!amounts.paymentValid)
-            throw Refusal{SettleResult::Outcome::BadSplit, CheckoutMoney::badSplitMessage(request.payment)};
-        if (!amounts.cashCovers)
-            throw Refusal{SettleResult::Outcome::ShortCash,
-                          CheckoutMoney::shortCashMessage(amounts, request.rounding)};
-
-        qint64 memberId = 0;
-        if (!request.cardNumber.isEmpty()) {
-            // A card that matches no row settles without a member; a card
-            // stopped since it was read is refused.
-            if (const auto card = findCard(request.cardNumber)) {
-                if (!card->active)
-                    throw Refusal{SettleResult::Outcome::CardInactive,
-                                  QStringLiteral("本卡号:[ ") + request.cardNumber + QStringLiteral(" ]       状态:")
-                                      + card->state + QStringLiteral(",不能使用,本次结帐取消!")};
-                memberId = card->vipId;
-                result.cardNumber = request.cardNumber;
+            // Re-read inside the transaction: what a panel showed may be stale.
+            if (m_db.scalar(QStringLiteral("select exists(select 1 from checkout_info where ck_no=?)"), {bill}).toInt())
+                throw Refusal{SettleResult::Outcome::AlreadySettled,
+                              QStringLiteral("帐单[ ") + bill + QStringLiteral(" ]已经结帐,不能再次结帐!")};
+            QList<OpenLine> lines;
+            money::Cents listTotal = 0;
+            for (const QSqlRecord &r : m_db.rows(
+                     QStringLiteral("select s_id,g_id,s_amount,s_total from saled_info where ck_no=? and is_ok=0 "
+                                    "order by s_id"),
+                     {bill})) {
+                lines.append({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble(),
+                              money::fromDouble(r.value(3).toDouble())});
+                listTotal += lines.last().total;
             }
-        }
-        const QString salesperson = salespersonName(request.salespersonCode);
+            if (lines.isEmpty())
+                throw Refusal{SettleResult::Outcome::NoOpenLines,
+                              QStringLiteral("帐单[ ") + bill + QStringLiteral(" ]没有未结帐的商品,不能结帐!")};
 
-        m_db.execute(QStringLiteral("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,"
-                                    "check_man,is_ok,checkout_time,vip_id) values(?,?,?,?,?,?,1,?,?)"),
-                     {bill, request.rate, money::toDouble(amounts.due), money::toDouble(amounts.cash),
-                      money::toDouble(amounts.change), salesperson, request.timestamp, memberId});
-        // The method changes neither the score nor the stock below.
-        PayBook(m_db).record(tx, bill, amounts.payments, request.timestamp);
+            result.amounts = rules.quote(listTotal, request.rate, request.cash, request.payment);
+            const CheckoutQuote &amounts = result.amounts;
+            if (!amounts.rateValid)
+                throw Refusal{SettleResult::Outcome::BadRate, CheckoutMoney::badRateMessage()};
+            if (!amounts.paymentValid)
+                throw Refusal{SettleResult::Outcome::BadSplit, CheckoutMoney::badSplitMessage(request.payment)};
+            if (!amounts.cashCovers)
+                throw Refusal{SettleResult::Outcome::ShortCash,
+                              CheckoutMoney::shortCashMessage(amounts, request.rounding)};
 
-        if (memberId != 0) {
-            ScoreBook scores(m_db);
-            scores.add(tx, memberId, ScoreBook::points(money::toDouble(amounts.due), scores.ratio()));
-        }
-
-        double quantity = 0;
-        for (const OpenLine &line : lines)
-            quantity += line.amount;
-        result.totalQuantity = fun_lib::float_text(quantity);
-
-        StockBook stock(m_db);
-        for (const OpenLine &line : lines) {
-            if (request.stockModule) {
-                const auto onHand = stock.onHand(line.goodsId);
-                if (onHand && !(line.amount <= *onHand || request.negativeStock))
-                    throw Refusal{SettleResult::Outcome::OverStock, kOverStock};
-                if (!onHand && !request.negativeStock)
-                    throw Refusal{SettleResult::Outcome::NoStock, kNoStock};
-                stock.move(tx, line.goodsId, -line.amount, request.timestamp);
+            qint64 memberId = 0;
+            if (!request.cardNumber.isEmpty()) {
+                // A card that matches no row settles without a member; a card
+                // stopped since it was read is refused.
+                if (const auto card = findCard(request.cardNumber)) {
+                    if (!card->active)
+                        throw Refusal{SettleResult::Outcome::CardInactive,
+                                      QStringLiteral("本卡号:[ ") + request.cardNumber + QStringLiteral(" ]       状态:")
+                                          + card->state + QStringLiteral(",不能使用,本次结帐取消!")};
+                    memberId = card->vipId;
+                    result.cardNumber = request.cardNumber;
+                }
             }
-            // Each line keeps its own discounted amount, to the cent; the
-            // bill keeps the amount due by the rounding mode.
-            m_db.execute(QStringLiteral("update saled_info set is_ok=1,check_time=?,s_rate=?,s_total=?,"
-                                        "s_name=?,s_memo=? where s_id=? and is_ok=0"),
-                         {request.timestamp, request.rate, money::toDouble(money::times(line.total, request.rate)),
-                          salesperson, QStringLiteral("结帐完成"), line.lineId});
-            if (request.afterEachLine)
-                request.afterEachLine();
-        }
-        tx.commit();
-        result.outcome = SettleResult::Outcome::Settled;
+            const QString salesperson = salespersonName(request.salespersonCode);
+
+            m_db.execute(QStringLiteral("insert into checkout_info(ck_no,ck_rate,ck_total,get_money,back_money,"
+                                        "check_man,is_ok,checkout_time,vip_id) values(?,?,?,?,?,?,1,?,?)"),
+                         {bill, request.rate, money::toDouble(amounts.due), money::toDouble(amounts.cash),
+                          money::toDouble(amounts.change), salesperson, request.timestamp, memberId});
+            // The method changes neither the score nor the stock below.
+            PayBook(m_db).record(tx, bill, amounts.payments, request.timestamp);
+
+            if (memberId != 0) {
+                ScoreBook scores(m_db);
+                scores.add(tx, memberId, ScoreBook::points(money::toDouble(amounts.due), scores.ratio()));
+            }
+
+            double quantity = 0;
+            for (const OpenLine &line : lines)
+                quantity += line.amount;
+            result.totalQuantity = fun_lib::float_text(quantity);
+
+            StockBook stock(m_db);
+            for (const OpenLine &line : lines) {
+                if (request.stockModule) {
+                    const auto onHand = stock.onHandHeld(tx, line.goodsId);
+                    if (onHand && !(line.amount <= *onHand || request.negativeStock))
+                        throw Refusal{SettleResult::Outcome::OverStock, kOverStock};
+                    if (!onHand && !request.negativeStock)
+                        throw Refusal{SettleResult::Outcome::NoStock, kNoStock};
+                    stock.move(tx, line.goodsId, -line.amount, request.timestamp);
+                }
+                // Each line keeps its own discounted amount, to the cent; the
+                // bill keeps the amount due by the rounding mode.
+                m_db.execute(QStringLiteral("update saled_info set is_ok=1,check_time=?,s_rate=?,s_total=?,"
+                                            "s_name=?,s_memo=? where s_id=? and is_ok=0"),
+                             {request.timestamp, request.rate, money::toDouble(money::times(line.total, request.rate)),
+                              salesperson, QStringLiteral("结帐完成"), line.lineId});
+                if (request.afterEachLine)
+                    request.afterEachLine();
+            }
+            tx.commit();
+            result.outcome = SettleResult::Outcome::Settled;
+        });
     } catch (const Refusal &refusal) {
         result.outcome = refusal.outcome;
         result.message = refusal.message;

@@ -72,6 +72,9 @@ bool MemberCards::usableOnSave(const QString &state, const QDate &start, const Q
 
 qint64 MemberCards::nextCardId()
 {
+    // Taken inside the saving transaction, with the counter held: two
+    // back-office PCs saving a card at once never take the same id.
+    m_db.lockCounter(QStringLiteral("vip_info.vip_id"));
     const QVariant top = m_db.scalar(QStringLiteral("select max(vip_id)+1 from vip_info"));
     return top.isNull() || !top.isValid() ? 1 : top.toLongLong();
 }

@@ -65,11 +65,16 @@ Verdict<VariantBook::Entry> VariantBook::check(const QString &goodsName, const Q
 Verdict<VariantBook::Entry> VariantBook::add(const QString &goodsName, const QString &goodsKey, const VariantEntry &entry)
 {
     Row row;
+    // The checks for a repeated barcode or variant and the write are one
+    // step: another PC's save of the same barcode waits for this one.
+    Transaction tx(m_db);
+    m_db.lockCounter(QStringLiteral("goods_info.barcode"));
     if (auto refused = check(goodsName, goodsKey, entry, std::nullopt, row))
         return refused;
     m_db.insert(QStringLiteral("insert into goods_info(g_name,g_key,c_id,g_type,g_color,g_style,s_price,barcode) "
                                "values(?,?,?,?,?,?,?,?)"),
                 {goodsName, goodsKey, row.brand, row.type, row.colour, row.size, row.price, row.barcode});
+    tx.commit();
     return std::nullopt;
 }
 
@@ -77,10 +82,13 @@ Verdict<VariantBook::Entry> VariantBook::modify(qint64 goodsId, const QString &g
                                                 const VariantEntry &entry)
 {
     Row row;
+    Transaction tx(m_db);
+    m_db.lockCounter(QStringLiteral("goods_info.barcode"));
     if (auto refused = check(goodsName, goodsKey, entry, goodsId, row))
         return refused;
     m_db.execute(QStringLiteral("update goods_info set c_id=?,g_type=?,g_color=?,g_style=?,s_price=?,barcode=? where g_id=?"),
                  {row.brand, row.type, row.colour, row.size, row.price, row.barcode, goodsId});
+    tx.commit();
     return std::nullopt;
 }
 

@@ -1,0 +1,165 @@
+// Several tills on one server database: each its own bill numbers and open
+// bills, one id per running till, and the last piece of a variant sold by
+// exactly one of two tills settling at once. Each case opens a second
+// connection as the second till; on saldate.db (one till) they are skipped.
+
+#include "billlines.h"
+#include "billsession.h"
+#include "checkoutservice.h"
+#include "shell.h"
+#include "shopfixture.h"
+
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+
+namespace {
+
+const QString kNow = QStringLiteral("2026-12-13 10:30:00");
+
+std::unique_ptr<Database> openTill(const TestShop &shop, int till)
+{
+    DatabaseSetup setup;
+    setup.till = till;
+    return std::make_unique<Database>(shop.target(), setup);
+}
+
+// A till's own first database is the shop's (till 1); others connect anew.
+struct TwoTills {
+    TestShop shop;
+    Catalogue goods = addCatalogue(shop);
+    std::unique_ptr<Database> second;
+
+    bool start()
+    {
+        if (!shop.onServer())
+            return false;
+        second = openTill(shop, 2);
+        return true;
+    }
+};
+
+SettleRequest stockedRequest(const QString &bill)
+{
+    SettleRequest r;
+    r.billNumber = bill;
+    r.cash = 1000;
+    r.timestamp = kNow;
+    r.stockModule = true;
+    return r;
+}
+
+} // namespace
+
+class CoreTillsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void billNumbersOfTheSameSecondDiffer();
+    void closingATillKeepsTheOthersOpenBills();
+    void oneIdPerRunningTill();
+    void lastPieceSoldByExactlyOneTill();
+};
+
+void CoreTillsTest::billNumbersOfTheSameSecondDiffer()
+{
+    TwoTills t;
+    if (!t.start())
+        QSKIP("several tills share only a server database");
+    FixedClock clock;
+    BillSession first(t.shop.db(), clock);
+    BillSession second(*t.second, clock);
+    const QString a = first.unusedNumber(clock.now());
+    const QString b = second.unusedNumber(clock.now());
+    QCOMPARE(a, QStringLiteral("2026121310300001"));
+    QCOMPARE(b, QStringLiteral("2026121310300002"));
+}
+
+void CoreTillsTest::closingATillKeepsTheOthersOpenBills()
+{
+    TwoTills t;
+    if (!t.start())
+        QSKIP("several tills share only a server database");
+    FixedClock clock;
+    BillSession first(t.shop.db(), clock);
+    BillSession second(*t.second, clock);
+    const QString mine = first.ensureCurrent();
+    const QString theirs = second.ensureCurrent();
+    BillLines(t.shop.db()).save({mine, t.goods.socks, QStringLiteral("袜子"), 1, 12, {}}, Options{}, kNow);
+    BillLines(*t.second).save({theirs, t.goods.socks, QStringLiteral("袜子"), 2, 12, {}}, Options{}, kNow);
+
+    deleteOpenLines(t.shop.db()); // till 1 closes
+    QCOMPARE(openLineCount(t.shop.db(), mine), 0);
+    QCOMPARE(openLineCount(*t.second, theirs), 1);
+
+    // Till 2 restarts: its own bill comes back, never till 1's.
+    BillSession restarted(*t.second, clock);
+    QCOMPARE(restarted.recover(), 1);
+    QCOMPARE(restarted.current(), theirs);
+}
+
+void CoreTillsTest::oneIdPerRunningTill()
+{
+    TwoTills t;
+    if (!t.start())
+        QSKIP("several tills share only a server database");
+    try {
+        openTill(t.shop, 2);
+        QFAIL("a second program with till id 2 was let in");
+    } catch (const DbOpenError &e) {
+        QCOMPARE(e.reason(), DbOpenError::Reason::TillInUse);
+        QVERIFY(e.message().contains(QStringLiteral("收银机号 2")));
+    }
+    // Once till 2 has closed its id is free again.
+    t.second.reset();
+    QVERIFY(openTill(t.shop, 2) != nullptr);
+}
+
+void CoreTillsTest::lastPieceSoldByExactlyOneTill()
+{
+    TwoTills t;
+    if (!t.start())
+        QSKIP("several tills share only a server database");
+    t.shop.setStock(t.goods.socks, 1);
+    addOpenLine(t.shop.db(), QStringLiteral("T1"), t.goods.socks, 1, 12);
+    addOpenLine(t.shop.db(), QStringLiteral("T2"), t.goods.socks, 1, 12);
+    const DatabaseTarget target = t.shop.target();
+    t.second.reset(); // each till below connects on its own thread
+
+    // Till 1 holds the stock row while it finishes its bill; till 2 starts
+    // its settle meanwhile, waits for the row, then finds the piece gone.
+    std::atomic<bool> firstHoldsRow = false;
+    SettleResult results[2];
+    QThread *tills[2];
+    for (int i = 0; i < 2; ++i) {
+        tills[i] = QThread::create([&, i] {
+            DatabaseSetup setup;
+            setup.till = 3 + i;
+            Database db(target, setup);
+            SettleRequest request = stockedRequest(i == 0 ? QStringLiteral("T1") : QStringLiteral("T2"));
+            if (i == 0) {
+                request.afterEachLine = [&] {
+                    firstHoldsRow = true;
+                    QThread::msleep(400);
+                };
+            } else {
+                while (!firstHoldsRow)
+                    QThread::msleep(5);
+            }
+            results[i] = CheckoutService(db).settle(request);
+        });
+        tills[i]->start();
+    }
+    for (QThread *till : tills) {
+        QVERIFY(till->wait(20000));
+        delete till;
+    }
+    QCOMPARE(results[0].outcome, SettleResult::Outcome::Settled);
+    QCOMPARE(results[1].outcome, SettleResult::Outcome::OverStock);
+    QCOMPARE(t.shop.stock(t.goods.socks).toDouble(), 0.0);
+    QCOMPARE(t.shop.db().scalar(QStringLiteral("select count(*) from checkout_info")).toInt(), 1);
+    QCOMPARE(openLineCount(t.shop.db(), QStringLiteral("T2")), 1);
+}
+
+QTEST_GUILESS_MAIN(CoreTillsTest)
+#include "tst_core_tills.moc"
