@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     FileLog log(folder + QStringLiteral("log/shoppos.log"), clock);
     log.write(QStringLiteral("启动"), QStringLiteral("程序启动，程序文件夹 %1").arg(folder));
 
-    DialogPrompter prompter(nullptr, QStringLiteral("禾川") + options.type + QStringLiteral("商铺POS系统"));
+    DialogPrompter prompter(nullptr, Shell::appTitle(options));
     QuitSignals quitSignals;
     const auto noteSignal = [&log](int signalNumber) {
         log.write(QStringLiteral("关闭"), QStringLiteral("收到 %1，按退出按钮关闭程序").arg(QuitSignals::signalName(signalNumber)));

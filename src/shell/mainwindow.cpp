@@ -49,7 +49,6 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     , m_session(shell.db, shell.clock)
 {
     setObjectName(QStringLiteral("Form2"));
-    // The bill session starts empty.
     // The application title names the program on the task bar; the window
     // caption names the panel in front.
     QApplication::setApplicationDisplayName(m_shell.appTitle());
@@ -174,7 +173,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::arrangeNavigation()
 {
     const int step = mp4->width();
-    if (m_shell.options.admin) {
+    if (m_shell.options().admin) {
         mp6->show();
         mp6->move(mp4->x() + step, kButtonTop);
         mp5->move(mp4->x() + 2 * step, kButtonTop);
@@ -196,7 +195,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::FormShow()
 {
     runHandler(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
-    if (m_shell.options.print_null)
+    if (m_shell.options().print_null)
         m_receipts->dryRun();
     // Bills left open by a crash come back before the first bill is shown.
     runHandler(m_shell.prompter, [this] { m_session.recover(); });

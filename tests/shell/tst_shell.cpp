@@ -71,7 +71,7 @@ void ShellTest::navigationBar()
     QCOMPARE(w.mp5->x(), mp5Left);
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("禾川简约商铺POS系统"));
     // Switching the stock module on in a running program does not move the bar.
-    counter.shell->options.admin = !stockModule;
+    counter.shell->writeOption(&Options::admin, !stockModule);
     w.mp1Click();
     QCOMPARE(w.mp6->isVisible(), mp6Visible);
     QCOMPARE(counter.sales().fgb9->isVisible(), !stockModule); // the stock box follows at once

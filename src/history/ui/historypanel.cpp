@@ -342,7 +342,7 @@ void HistoryPanel::hp1Click()
 void HistoryPanel::updateBillButtons()
 {
     const bool listed = has_records(ADOQuery7);
-    hpp->setEnabled(m_shell.options.print_ticket && listed);
+    hpp->setEnabled(m_shell.options().print_ticket && listed);
     hpv->setEnabled(listed);
 }
 
@@ -409,7 +409,7 @@ void HistoryPanel::N1Click()
         ReturnResult result;
         {
             WaitCursor wait;
-            result = returns.returnLine(line->lineId, check.quantity, m_shell.options.admin);
+            result = returns.returnLine(line->lineId, check.quantity, m_shell.options().admin);
             if (result.ok())
                 reopen_keep_pos(ADOQuery7);
         }

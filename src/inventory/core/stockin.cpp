@@ -1,6 +1,7 @@
 #include "stockin.h"
 
 #include "funlib.h"
+#include "inventoryqueries.h"
 #include "stockbook.h"
 
 #include <QSqlRecord>
@@ -106,4 +107,12 @@ void StockIn::cancelAllPending()
 void StockIn::remove(qint64 recordId)
 {
     m_db.execute(QStringLiteral("delete from in_goods where i_id=?"), {recordId});
+}
+
+QStringList StockIn::pendingNames() const
+{
+    QStringList names;
+    for (const QSqlRecord &row : m_db.rows(inventory_sql::pendingNames()))
+        names << row.value(0).toString();
+    return names;
 }

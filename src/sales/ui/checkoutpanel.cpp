@@ -383,8 +383,8 @@ void CheckoutPanel::open()
     ee1->clear();
     ee1Change(); // an unchanged empty card text still collapses the box
     m_cardEnterDue = false;
-    gb1->setVisible(m_shell.options.vipscore);
-    if (m_shell.options.vipscore) {
+    gb1->setVisible(m_shell.options().vipscore);
+    if (m_shell.options().vipscore) {
         ee1->setFocus();
     } else {
         // Switching panels may already have moved the focus into e4 before
@@ -399,7 +399,7 @@ void CheckoutPanel::followOptions()
 {
     if (!isVisible())
         return;
-    gb1->setVisible(m_shell.options.vipscore);
+    gb1->setVisible(m_shell.options().vipscore);
     e4Change();
 }
 
@@ -553,8 +553,8 @@ void CheckoutPanel::ssp1Click()
     request.cardNumber = ee1->text().trimmed();
     request.salespersonCode = e5->text();
     request.rounding = m_shell.rounding();
-    request.stockModule = m_shell.options.admin;
-    request.negativeStock = m_shell.options.overflow_store;
+    request.stockModule = m_shell.options().admin;
+    request.negativeStock = m_shell.options().overflow_store;
     request.timestamp = m_shell.nowText();
     settle(std::move(request));
     emit settleFinished();

@@ -360,7 +360,7 @@ void SalesPanel::enterPanel()
     gb7->lower();
     gb7->hide();
     Label41->setText(QStringLiteral("0"));
-    fgb9->setVisible(m_shell.options.admin);
+    fgb9->setVisible(m_shell.options().admin);
     Button4Click();
 }
 
@@ -372,7 +372,7 @@ void SalesPanel::tick(const QString &clockText)
 
 void SalesPanel::followOptions()
 {
-    fgb9->setVisible(m_shell.options.admin);
+    fgb9->setVisible(m_shell.options().admin);
     showStock();
     followPriceLock();
     Button5Click();
@@ -414,7 +414,7 @@ void SalesPanel::yp1Click()
             focusCodeSelected();
         } else if (ADOQuery3->count() == 1) {
             e2->setFocus();
-            if (m_shell.priceAutoFill)
+            if (m_shell.options().auto_input_price)
                 e3->setText(fun_lib::float_text(ADOQuery3->value(QStringLiteral("s_price")).toDouble()));
         } else {
             gb7->setGeometry(rect());
@@ -439,7 +439,7 @@ void SalesPanel::pp1Click()
 void SalesPanel::pp2Click()
 {
     gb7->lower();
-    if (m_shell.priceAutoFill)
+    if (m_shell.options().auto_input_price)
         e3->setText(has_records(ADOQuery3)
                         ? fun_lib::float_text(ADOQuery3->value(QStringLiteral("s_price")).toDouble())
                         : QString());
@@ -469,7 +469,7 @@ void SalesPanel::showGoodsInfo()
 
 void SalesPanel::showStock()
 {
-    if (!has_records(ADOQuery3) || !m_shell.options.admin)
+    if (!has_records(ADOQuery3) || !m_shell.options().admin)
         return;
     run([this] {
         const auto stock = m_lines.stockOf(ADOQuery3->value(QStringLiteral("g_id")).toLongLong());
@@ -496,7 +496,7 @@ std::optional<double> SalesPanel::currentListPrice() const
 void SalesPanel::followPriceLock()
 {
     const auto listPrice = currentListPrice();
-    const bool locked = listPrice && BillLines::priceLocked(*listPrice, m_shell.options.can_modidy);
+    const bool locked = listPrice && BillLines::priceLocked(*listPrice, m_shell.options().can_modidy);
     e3->setReadOnly(locked);
     if (locked)
         e3->setText(fun_lib::float_text(*listPrice));
@@ -565,13 +565,13 @@ void SalesPanel::sp1Click()
         entry.goodsName = ADOQuery3->value(QStringLiteral("g_name")).toString();
         entry.quantity = fun_lib::field_float(QStringLiteral("数量"), e2->text());
         const double listPrice = ADOQuery3->value(QStringLiteral("s_price")).toDouble();
-        entry.price = BillLines::priceLocked(listPrice, m_shell.options.can_modidy)
+        entry.price = BillLines::priceLocked(listPrice, m_shell.options().can_modidy)
             ? listPrice
             : fun_lib::field_float(QStringLiteral("价格"), e3->text());
         entry.billNumber = m_session.ensureCurrent();
         entry.lineUnderChange = m_session.lineUnderChange();
 
-        const LineResult result = m_lines.save(entry, m_shell.options, m_shell.nowText());
+        const LineResult result = m_lines.save(entry, m_shell.options(), m_shell.nowText());
         if (!result.ok()) {
             m_shell.prompter.message(result.message);
             refused = true;

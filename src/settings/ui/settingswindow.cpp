@@ -152,7 +152,7 @@ void SettingsWindow::PageControl1Change(int index)
 
 void SettingsWindow::followOptions()
 {
-    PageControl1->setTabVisible(MemberCards, m_shell.options.vipscore);
+    PageControl1->setTabVisible(MemberCards, m_shell.options().vipscore);
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
