@@ -49,17 +49,6 @@ QString Shell::nowText() const
     return clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-bool runHandler(Prompter &prompter, const std::function<void()> &handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const std::exception &e) {
-        prompter.error(QString::fromUtf8(e.what()));
-    }
-    return false;
-}
-
 int enableDueCards(Database &db, const QDate &today)
 {
     const auto cards = db.rows(QStringLiteral(

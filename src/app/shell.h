@@ -62,10 +62,6 @@ private:
     QString m_exportFolder;
 };
 
-// Runs a handler and shows any error it raises in the standard error box.
-// Returns false when the handler stopped on an error.
-bool runHandler(Prompter &prompter, const std::function<void()> &handler);
-
 // Enables the member cards whose start date has come (cancelled and lost
 // cards excepted); returns how many were enabled.
 int enableDueCards(Database &db, const QDate &today);

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "checkoutpanel.h"
+#include "formkit.h"
 #include "historypanel.h"
 #include "inventorywindow.h"
 #include "printerchoice.h"
@@ -194,11 +195,11 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::FormShow()
 {
-    runHandler(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
+    formkit::guard(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
     if (m_shell.options().print_null)
         m_receipts->dryRun();
     // Bills left open by a crash come back before the first bill is shown.
-    runHandler(m_shell.prompter, [this] { m_session.recover(); });
+    formkit::guard(m_shell.prompter, [this] { m_session.recover(); });
     mp1Click();
     Timer1Timer();
     Timer1->start();
@@ -212,7 +213,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    runHandler(m_shell.prompter, [this] { deleteOpenLines(m_shell.db); });
+    formkit::guard(m_shell.prompter, [this] { deleteOpenLines(m_shell.db); });
     event->accept();
 }
 

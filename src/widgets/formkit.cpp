@@ -1,5 +1,6 @@
 #include "formkit.h"
 
+#include "funlib.h"
 #include "numberinput.h"
 #include "prompter.h"
 
@@ -69,9 +70,15 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
     // Only typed characters are checked: Tab, arrows, Delete and the
     // editing shortcuts (Ctrl+A, C, V) type none and pass.
     const QString typed = key->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (typed.isEmpty() || !typed.at(0).isPrint()
+        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     return !isNumberKeyText(typed, m_allowed);
+}
+
+void onKeyPress(QWidget *widget, KeyRouter::Handler handler)
+{
+    KeyRouter::install(widget, {}, std::move(handler));
 }
 
 KeyRouter *numberEntry(QLineEdit *edit, std::vector<KeyRouter::Route> routes, const QString &allowed,
@@ -85,7 +92,9 @@ bool isNumberKeyText(const QString &typed, const QString &allowed)
 {
     if (typed.size() != 1)
         return false;
-    const QChar c = typed.at(0);
+    // A full-width digit or point from a Chinese input method counts as its
+    // ASCII form.
+    const QChar c = fun_lib::ascii_number_text(typed).at(0);
     return allowed.contains(c) || c == u'\b' || c == u'\r';
 }
 

@@ -40,7 +40,7 @@ inline const QString kUnsignedNumber = QStringLiteral("0123456789.");
 // stands for both Enter keys) when no modifier but the keypad one is held;
 // `otherwise` sees every other key press first and consumes it by returning
 // true; with a character set the typed characters outside it are dropped
-// (Backspace, Enter, Tab, Escape, keys that type nothing and Ctrl/Alt
+// (Backspace, Enter, Tab, Escape, keys that type nothing and Ctrl/Alt/Meta
 // shortcuts pass). Owned by the control.
 class KeyRouter : public QObject {
 public:
@@ -65,13 +65,18 @@ private:
     QString m_allowed; // empty: any character
 };
 
+// Runs `handler` on every key press of `widget` before the widget sees it;
+// a handler returning true consumes the key (a key router without routes).
+void onKeyPress(QWidget *widget, KeyRouter::Handler handler);
+
 // The number filter: only the characters of `allowed` are typed into the
 // edit (see KeyRouter) besides the keys of `routes`, and its text is
 // selected whenever it gets the focus.
 KeyRouter *numberEntry(QLineEdit *edit, std::vector<KeyRouter::Route> routes = {},
                        const QString &allowed = kSignedNumber, KeyRouter::Handler otherwise = {});
 // True for a typed text of one character that a number entry with the
-// character set `allowed` takes (Backspace and Enter included).
+// character set `allowed` takes (Backspace and Enter included); a full-width
+// digit or point counts as its ASCII form.
 bool isNumberKeyText(const QString &typed, const QString &allowed = kSignedNumber);
 
 // A font at another pixel size (and weight), and a widget set in it.

@@ -2,6 +2,7 @@
 
 #include "datagrid.h"
 #include "datagrid_model.h"
+#include "formkit.h"
 #include "objectname.h"
 #include "recordset.h"
 #include "shell.h"
@@ -211,7 +212,7 @@ bool GridExport::exportTo(ExportFormat format, const QString &path)
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     ExportResult result = ExportResult::Cancelled;
-    const bool ran = runHandler(m_shell.prompter, [&] {
+    const bool ran = formkit::guard(m_shell.prompter, [&] {
         ExportTable table = exportTableOf(*m_grid, m_list.name);
         table.headerLines = {m_shell.options().shop_title + QStringLiteral("  ") + m_list.name};
         if (m_list.range) {

@@ -5,6 +5,8 @@
 // per-size stock table with its widths and printed report.
 
 #include "datagrid.h"
+#include "goodsinfobox.h"
+#include "goodspicker.h"
 #include "gridprinter.h"
 #include "inventoryfixture.h"
 #include "options.h"

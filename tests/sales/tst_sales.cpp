@@ -3,6 +3,7 @@
 
 #include "counterfixture.h"
 #include "datagrid.h"
+#include "goodspicker.h"
 
 #include <QClipboard>
 #include <QGroupBox>

@@ -4,6 +4,7 @@
 #include "counterfixture.h"
 #include "datagrid.h"
 #include "dialogprompter.h"
+#include "goodspicker.h"
 #include "historypanel.h"
 #include "qttranslation.h"
 #include "summarypanel.h"

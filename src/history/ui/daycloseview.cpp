@@ -1,5 +1,6 @@
 #include "daycloseview.h"
 
+#include "formkit.h"
 #include "funlib.h"
 #include "historycontrols.h"
 #include "numberinput.h"
@@ -92,7 +93,7 @@ DayCloseDialog::DayCloseDialog(Shell &shell, const QDate &from, const QDate &to,
 
 bool DayCloseDialog::run(const std::function<void()> &handler)
 {
-    return runHandler(m_shell.prompter, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void DayCloseDialog::refresh()

@@ -3,6 +3,7 @@
 #include "billhistory.h"
 #include "datagrid.h"
 #include "daycloseview.h"
+#include "formkit.h"
 #include "funlib.h"
 #include "gridexport.h"
 #include "historycontrols.h"
@@ -288,7 +289,7 @@ bool HistoryPanel::eventFilter(QObject *watched, QEvent *event)
 
 bool HistoryPanel::run(const std::function<void()> &handler)
 {
-    return runHandler(m_shell.prompter, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void HistoryPanel::enterPanel()

@@ -1,6 +1,7 @@
 #include "summarypanel.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "funlib.h"
 #include "gridexport.h"
 #include "historycontrols.h"
@@ -167,7 +168,7 @@ void SummaryPanel::hp3Click()
         dp3->setFocus();
         return;
     }
-    runHandler(m_shell.prompter, [this] {
+    formkit::guard(m_shell.prompter, [this] {
         const summary_sql::Statement goods = summary_sql::goodsList(dp3->date(), dp4->date());
         ADOQuery4->close();
         ADOQuery4->setQuery(goods);
@@ -198,7 +199,7 @@ void SummaryPanel::DataSource4DataChange()
     const QVariant name = ADOQuery4->value(QStringLiteral("g_name"));
     GroupBox1->setTitle(name.toString() + QStringLiteral("在[") + dayText(dp3->date()) + QStringLiteral("至")
                         + dayText(dp4->date()) + QStringLiteral("]的销售汇总明细"));
-    runHandler(m_shell.prompter, [this, &name] {
+    formkit::guard(m_shell.prompter, [this, &name] {
         const summary_sql::Statement detail =
             summary_sql::detail(dp3->date(), dp4->date(), name, ADOQuery4->value(QStringLiteral("c_name")));
         ADOQuery5->close();

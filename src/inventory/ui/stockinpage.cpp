@@ -3,6 +3,8 @@
 #include "datagrid.h"
 #include "formkit.h"
 #include "funlib.h"
+#include "goodsinfobox.h"
+#include "goodspicker.h"
 #include "gridexport.h"
 #include "inventorycommon.h"
 #include "inventoryqueries.h"
@@ -27,25 +29,6 @@ using formkit::KeyRouter;
 using formkit::named;
 
 namespace {
-
-QList<GridColumn> goodsColumns()
-{
-    const auto centred = Qt::AlignCenter;
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    const auto column = [](const char *field, const char *title, int width, Qt::Alignment alignment) {
-        GridColumn c;
-        c.field = QString::fromLatin1(field);
-        c.title = QString::fromUtf8(title);
-        c.width = width;
-        c.alignment = alignment;
-        return c;
-    };
-    return {
-        column("c_name", "品牌", 89, centred),  column("g_name", "商品名称", 190, left),
-        column("g_type", "货号", 70, centred),  column("g_color", "颜色", 70, centred),
-        column("g_style", "尺码", 70, centred), column("g_key", "简码", 85, centred),
-    };
-}
 
 void openGoods(Database &db, RecordSet *goods, const QString &code)
 {
@@ -87,25 +70,18 @@ QWidget *StockInPage::buildEntry()
     fb1 = named(new QPushButton(QStringLiteral(">>"), holder), "fb1");
     fb1->setFocusPolicy(Qt::NoFocus);
 
-    fgb1 = named(new QGroupBox(QStringLiteral("入库商品信息"), holder), "fgb1");
-    {
-        auto *box = new QGridLayout(fgb1);
-        const std::pair<const char *, QString> captions[] = {{"Label30", QStringLiteral("品牌:")},
-                                                             {"Label31", QStringLiteral("名称:")},
-                                                             {"Label32", QStringLiteral("货号:")},
-                                                             {"Label33", QStringLiteral("颜色:")},
-                                                             {"Label34", QStringLiteral("尺码:")}};
-        QLabel **values[] = {&DBText1, &DBText2, &DBText3, &DBText4, &DBText5};
-        const char *valueNames[] = {"DBText1", "DBText2", "DBText3", "DBText4", "DBText5"};
-        for (int i = 0; i < 5; ++i) {
-            box->addWidget(named(new QLabel(captions[i].second, fgb1), captions[i].first), i, 0);
-            *values[i] = named(new QLabel(fgb1), valueNames[i]);
-            (*values[i])->setStyleSheet(QStringLiteral("color:#003399;"));
-            textlimit::elideLongText(*values[i]);
-            box->addWidget(*values[i], i, 1);
-        }
-        box->setColumnStretch(1, 1);
-    }
+    fgb1 = new GoodsInfoBox("fgb1", QStringLiteral("入库商品信息"),
+                            {{"Label30", QStringLiteral("品牌:"), "DBText1", "c_name"},
+                             {"Label31", QStringLiteral("名称:"), "DBText2", "g_name"},
+                             {"Label32", QStringLiteral("货号:"), "DBText3", "g_type"},
+                             {"Label33", QStringLiteral("颜色:"), "DBText4", "g_color"},
+                             {"Label34", QStringLiteral("尺码:"), "DBText5", "g_style"}},
+                            holder);
+    DBText1 = fgb1->value(0);
+    DBText2 = fgb1->value(1);
+    DBText3 = fgb1->value(2);
+    DBText4 = fgb1->value(3);
+    DBText5 = fgb1->value(4);
     fgb1->hide();
 
     Label2 = named(new QLabel(QStringLiteral("入库数量:"), holder), "Label2");
@@ -172,16 +148,12 @@ QLayout *StockInPage::buildList()
     DBGridEh4->setCellLook(DataGrid::redWhenNegative(ADOQuery1, QStringLiteral("i_amount")));
     DBGridEh4->setToolTip(QStringLiteral("'按DELETE可删除入库记录,为保证正确,记录无法修改!"));
 
-    gb7 = named(new QGroupBox(QStringLiteral("商品选择"), pendingStack), "gb7");
-    Label14 = named(new QLabel(QStringLiteral("名称/简码/条码:"), gb7), "Label14");
-    e8 = named(new QLineEdit(gb7), "e8");
-    textlimit::limit(e8, textlimit::kLine);
-    pp1 = named(new QPushButton(QStringLiteral("查询"), gb7), "pp1");
-    pp2 = named(new QPushButton(QStringLiteral("确定"), gb7), "pp2");
-    DBGridEh2 = named(new DataGrid(gb7), "DBGridEh2");
-    DBGridEh2->setColumns(goodsColumns());
-    DBGridEh2->setRecordSet(ADOQuery2);
-    layOutSearchAboveGrid(gb7, Label14, e8, {pp1, pp2}, DBGridEh2);
+    gb7 = new GoodsPicker(ADOQuery2, pendingStack);
+    Label14 = gb7->Label14;
+    e8 = gb7->e8;
+    pp1 = gb7->pp1;
+    pp2 = gb7->pp2;
+    DBGridEh2 = gb7->DBGridEh2;
     pendingStack->addWidget(DBGridEh4);
     pendingStack->addWidget(gb7);
 
@@ -222,15 +194,13 @@ void StockInPage::wireEvents()
             fb1Click();
     });
     connect(fb1, &QPushButton::clicked, this, &StockInPage::fb1Click);
-    connect(pp1, &QPushButton::clicked, this, &StockInPage::pp1Click);
-    connect(e8, &QLineEdit::returnPressed, this, &StockInPage::pp1Click);
+    connect(gb7, &GoodsPicker::searchAsked, this, &StockInPage::pp1Click);
     connect(pp2, &QPushButton::clicked, this, &StockInPage::pp2Click);
-    connect(DBGridEh2, &DataGrid::rowDoubleClicked, this, &StockInPage::pp2Click);
-    connect(DBGridEh2, &DataGrid::enterPressed, this, &StockInPage::pp2Click);
-    KeyRouter::install(gb7, {{Qt::Key_Escape, [this] {
-                                  putOverlay(false);
-                                  f2->setFocus();
-                              }}});
+    connect(gb7, &GoodsPicker::rowChosen, this, &StockInPage::pp2Click);
+    connect(gb7, &GoodsPicker::escaped, this, [this] {
+        putOverlay(false);
+        f2->setFocus();
+    });
     connect(fb2, &QPushButton::clicked, this, &StockInPage::fb2Click);
     connect(fb3, &QPushButton::clicked, this, &StockInPage::fb3Click);
     connect(fcb1, &QComboBox::activated, this, &StockInPage::fcb1Change);
@@ -330,16 +300,8 @@ void StockInPage::putOverlay(bool inFront)
 
 void StockInPage::showChosenGoods()
 {
-    const bool any = has_records(ADOQuery2);
-    fgb1->setVisible(any);
-    const auto text = [&](const char *field) {
-        return any ? ADOQuery2->value(QString::fromLatin1(field)).toString() : QString();
-    };
-    DBText1->setText(text("c_name"));
-    DBText2->setText(text("g_name"));
-    DBText3->setText(text("g_type"));
-    DBText4->setText(text("g_color"));
-    DBText5->setText(text("g_style"));
+    fgb1->setVisible(has_records(ADOQuery2));
+    fgb1->showGoods(ADOQuery2);
 }
 
 void StockInPage::f2Change()

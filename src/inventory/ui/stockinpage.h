@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class DataGrid;
+class GoodsInfoBox;
+class GoodsPicker;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -80,7 +82,7 @@ public:
 
     QLineEdit *f2 = nullptr;          // code of the goods to take in
     QPushButton *fb1 = nullptr;       // search the goods
-    QGroupBox *fgb1 = nullptr;        // the chosen goods
+    GoodsInfoBox *fgb1 = nullptr;     // the chosen goods
     QLabel *DBText1 = nullptr;        // brand
     QLabel *DBText2 = nullptr;        // goods name
     QLabel *DBText3 = nullptr;        // article number
@@ -97,7 +99,7 @@ public:
     QPushButton *fb2 = nullptr;       // save a pending record
     QPushButton *fb3 = nullptr;       // reset the entry
     QStackedWidget *pendingStack = nullptr; // the pending grid with the overlay over it
-    QGroupBox *gb7 = nullptr;         // goods-selection overlay
+    GoodsPicker *gb7 = nullptr;       // goods-selection overlay
     QLabel *Label14 = nullptr;
     QLineEdit *e8 = nullptr;          // overlay search
     QPushButton *pp1 = nullptr;       // overlay search button

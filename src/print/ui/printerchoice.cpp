@@ -1,5 +1,6 @@
 #include "printerchoice.h"
 
+#include "formkit.h"
 #include "receiptoutput.h"
 #include "rawprinter.h"
 #include "receiptprinting.h"
@@ -74,7 +75,7 @@ void PrinterChoiceBox::write(const OptionMember &option, const QVariant &value)
 {
     if (m_loading)
         return;
-    runHandler(m_shell.prompter, [&] { m_shell.writeOption(option, value); });
+    formkit::guard(m_shell.prompter, [&] { m_shell.writeOption(option, value); });
 }
 
 void PrinterChoiceBox::deviceChanged()

@@ -1,6 +1,7 @@
 #include "cardspage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "funlib.h"
 #include "pagekit.h"
@@ -146,7 +147,7 @@ void CardsPage::buildCategories(QGroupBox *box)
 void CardsPage::buildIssuing(QGroupBox *box)
 {
     kk1 = named(new QLineEdit(box), "kk1");
-    kk1->setFont(pagetools::sized(kk1->font(), 27));
+    kk1->setFont(formkit::sized(kk1->font(), 27));
     kk1->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid blue; }"));
     textlimit::limit(kk1, textlimit::kCode);
     fb1 = named(new QComboBox(box), "fb1");
@@ -246,11 +247,11 @@ void CardsPage::buildCardList(QGroupBox *box)
 
 void CardsPage::wireEvents()
 {
-    pagetools::acceptRateKeys(k2);
     // Enter in a category's rate adds the category; Enter after the card
     // number (a swipe ends in one) goes on to its category.
-    pagekit::onEnter(k2, [this] { FlatSpeedButton6->click(); });
-    pagekit::onEnter(kk1, [this] { fb1->setFocus(); });
+    formkit::KeyRouter::install(k2, {{Qt::Key_Return, [this] { FlatSpeedButton6->click(); }}})
+        ->typing(formkit::kUnsignedNumber);
+    formkit::KeyRouter::install(kk1, {{Qt::Key_Return, [this] { fb1->setFocus(); }}});
     connect(k2, &QLineEdit::textChanged, this,
             [this] {
                 pagetools::checkRate(m_shell, k2, QStringLiteral("折扣率不能大于1,0.9表示打9折!"),
@@ -276,7 +277,7 @@ void CardsPage::wireEvents()
 
 bool CardsPage::run(const std::function<void()> &handler)
 {
-    return pagetools::run(m_shell, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void CardsPage::lookOfCard(int row, int col, CellLook &look) const
@@ -424,7 +425,7 @@ void CardsPage::kb2Click()
         selectByText(fb2, field("v_static").toString());
         Label23->show();
         kb2->setText(cancelModifying);
-        if (pagekit::isFrontPage(this))
+        if (formkit::isFrontPage(this))
             kk1->setFocus();
     });
 }

@@ -1,6 +1,7 @@
 #include "goodspage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "numberinput.h"
 #include "pagekit.h"
@@ -64,10 +65,10 @@ void GoodsPage::buildControls()
     GroupBox2 = named(new QGroupBox(QStringLiteral("商品名称类别操作"), this), "GroupBox2");
     e5 = named(new QLineEdit(GroupBox2), "e5");
     textlimit::limit(e5, textlimit::kName);
-    e5->setFont(pagekit::entryFont(e5));
+    e5->setFont(formkit::sized(e5->font(), 20));
     e7 = named(new QLineEdit(GroupBox2), "e7");
     textlimit::limit(e7, textlimit::kCode);
-    e7->setFont(pagekit::entryFont(e7));
+    e7->setFont(formkit::sized(e7->font(), 20));
     Label11 = named(new QLabel(GroupBox2), "Label11");
     Label11->setStyleSheet(QStringLiteral("color:red;"));
     fp1 = named(new QPushButton(QStringLiteral("保存"), GroupBox2), "fp1");
@@ -122,8 +123,8 @@ void GoodsPage::wireEvents()
     pagekit::connectHandler(variants, &VariantsPanel::filterCleared, this, &GoodsPage::DataSource3DataChange, p);
     connect(variants, &VariantsPanel::goodsNameWanted, e5, qOverload<>(&QWidget::setFocus));
 
-    pagekit::onKeyPress(e5, [this](QKeyEvent *key) {
-        if (!pagekit::isEnter(key) && key->key() != Qt::Key_Down)
+    formkit::onKeyPress(e5, [this](QKeyEvent *key) {
+        if (!formkit::isEnter(key) && key->key() != Qt::Key_Down)
             return false;
         e7->setFocus();
         return true;
@@ -131,8 +132,7 @@ void GoodsPage::wireEvents()
     // The short code made from the name is selected on entering, so what
     // is typed replaces it; Enter there saves, as the button below does.
     selectAllOnFocus(e7);
-    pagekit::onEnter(e7, [this] { fp1->click(); });
-    pagekit::onKeyPress(e7, [this](QKeyEvent *key) {
+    formkit::KeyRouter::install(e7, {{Qt::Key_Return, [this] { fp1->click(); }}}, [this](QKeyEvent *key) {
         if (key->key() == Qt::Key_Down) {
             fp1->click();
             return true;
@@ -172,7 +172,7 @@ void GoodsPage::fp2Click()
         if (has_records(ADOQuery4))
             fp3->setEnabled(true);
     }
-    if (pagekit::isFrontPage(this))
+    if (formkit::isFrontPage(this))
         e5->setFocus();
 }
 

@@ -31,25 +31,6 @@ private:
 
 } // namespace
 
-QFont entryFont(const QWidget *widget)
-{
-    QFont font = widget->font();
-    font.setPixelSize(20);
-    return font;
-}
-
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-void onKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
-{
-    new EventHook(widget, [handler = std::move(handler)](QEvent *event) {
-        return event->type() == QEvent::KeyPress && handler(static_cast<QKeyEvent *>(event));
-    });
-}
-
 void onDoubleClick(QWidget *widget, std::function<void()> handler)
 {
     new EventHook(widget, [handler = std::move(handler)](QEvent *event) {
@@ -70,41 +51,11 @@ void onFocusOut(QWidget *widget, std::function<void()> handler)
     });
 }
 
-void onEnter(QWidget *widget, std::function<void()> action)
-{
-    onKeyPress(widget, [action = std::move(action)](QKeyEvent *key) {
-        if (!isEnter(key))
-            return false;
-        action();
-        return true;
-    });
-}
-
-void allowOnlyChars(QLineEdit *edit, const QString &allowed)
-{
-    onKeyPress(edit, [allowed](QKeyEvent *key) {
-        const QString typed = key->text();
-        if (typed.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return false;
-        // Control characters (Backspace, Enter, Tab, Escape) do their usual work.
-        // A full-width digit or point counts as its ASCII form.
-        if (typed.size() == 1
-            && (!typed.at(0).isPrint() || allowed.contains(fun_lib::ascii_number_text(typed).at(0))))
-            return false;
-        return true;
-    });
-}
-
 void showRefusal(Prompter &prompter, const QString &message, QLineEdit *entry)
 {
     prompter.message(message);
     entry->selectAll();
     entry->setFocus();
-}
-
-bool isFrontPage(const QWidget *page)
-{
-    return page->isVisibleTo(page->window());
 }
 
 } // namespace pagekit

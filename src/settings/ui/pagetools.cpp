@@ -48,13 +48,6 @@ GridColumn column(const char *field, const char *title, int width, Qt::Alignment
     return c;
 }
 
-QFont sized(QFont font, int pixels, bool bold)
-{
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel *colouredLabel(const QString &text, const QColor &colour, QWidget *parent, int pixelSize, bool bold)
 {
     auto *label = new QLabel(text, parent);
@@ -76,11 +69,6 @@ QLabel *note(const QString &text, QWidget *parent)
     return label;
 }
 
-void acceptRateKeys(QLineEdit *edit)
-{
-    pagekit::allowOnlyChars(edit, QStringLiteral("0123456789."));
-}
-
 void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage, RateCheck when)
 {
     const QString checked = Rates::checkedText(edit->text());
@@ -93,11 +81,6 @@ void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage, Ra
 void onLeave(QLineEdit *edit, std::function<void()> leaving)
 {
     edit->installEventFilter(new LeaveWatch(edit, std::move(leaving)));
-}
-
-bool run(Shell &shell, const std::function<void()> &handler)
-{
-    return runHandler(shell.prompter, handler);
 }
 
 } // namespace pagetools

@@ -24,16 +24,6 @@ QLabel *colouredLabel(const QString &text, const QColor &colour, QWidget *parent
 // A grey note line.
 QLabel *note(const QString &text, QWidget *parent);
 
-// The font of a widget at another pixel size.
-QFont sized(QFont font, int pixels, bool bold = false);
-
-// Lets through only digits and "." as typed characters (besides Backspace,
-// Enter and the keys that type nothing).
-void acceptRateKeys(QLineEdit *edit);
-
-// Runs a handler; an error it raises goes to the standard error box and ends it.
-bool run(Shell &shell, const std::function<void()> &handler);
-
 } // namespace pagetools
 
 namespace pagetools {

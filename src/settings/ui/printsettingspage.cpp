@@ -1,5 +1,6 @@
 #include "printsettingspage.h"
 
+#include "formkit.h"
 #include "pagekit.h"
 #include "pagetools.h"
 #include "printsettings.h"
@@ -179,7 +180,7 @@ void PrintSettingsPage::p1Click()
     PrintSettings settings = settingsShown();
     settings.fillEmpty();
     showSettings(settings);
-    pagetools::run(m_shell, [&] {
+    formkit::guard(m_shell.prompter, [&] {
         if (const auto refusal = settings.save(m_shell)) {
             pagekit::showRefusal(m_shell.prompter, refusal->message, fieldEdit(refusal->entry));
             return;

@@ -1,6 +1,7 @@
 #include "ratespage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "funlib.h"
 #include "operatingoptions.h"
@@ -150,9 +151,9 @@ void RatesPage::buildControls()
 
 void RatesPage::wireEvents()
 {
-    pagetools::acceptRateKeys(e3);
     // Enter in the rate adds it, as the button beside it does.
-    pagekit::onEnter(e3, [this] { FlatSpeedButton3->click(); });
+    formkit::KeyRouter::install(e3, {{Qt::Key_Return, [this] { FlatSpeedButton3->click(); }}})
+        ->typing(formkit::kUnsignedNumber);
     connect(e3, &QLineEdit::textChanged, this, &RatesPage::e3Change);
     pagetools::onLeave(e3, [this] { e3Exit(); });
     connect(FlatSpeedButton3, &QPushButton::clicked, this, &RatesPage::FlatSpeedButton3Click);
@@ -165,7 +166,7 @@ void RatesPage::wireEvents()
 
 bool RatesPage::run(const std::function<void()> &handler)
 {
-    return pagetools::run(m_shell, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void RatesPage::showSelectedRate()

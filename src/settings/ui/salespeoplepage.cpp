@@ -1,6 +1,7 @@
 #include "salespeoplepage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "pagekit.h"
 #include "pagetools.h"
@@ -45,7 +46,7 @@ void SalespeoplePage::buildControls()
 
     e1 = named(new QLineEdit(this), "e1");
     textlimit::limit(e1, textlimit::kName);
-    e1->setFont(pagekit::entryFont(e1));
+    e1->setFont(formkit::sized(e1->font(), 20));
     FlatSpeedButton1 = named(new QPushButton(QStringLiteral("添加营业员"), this), "FlatSpeedButton1");
 
     auto *deleteBox = named(new QGroupBox(QStringLiteral("删除营业员"), this), "deleteStaffBox");
@@ -79,7 +80,7 @@ void SalespeoplePage::buildControls()
 
 bool SalespeoplePage::run(const std::function<void()> &handler)
 {
-    return pagetools::run(m_shell, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void SalespeoplePage::showSelected()
