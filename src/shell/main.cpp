@@ -21,24 +21,6 @@
 #include <QDir>
 #include <QFont>
 
-namespace {
-
-// Closes the dialog boxes on screen, topmost first, as their close button
-// would (a question box answers No), so a signal can end the run.
-void closeModalWindows()
-{
-    QWidget *previous = nullptr;
-    while (QWidget *modal = QApplication::activeModalWidget()) {
-        if (modal == previous)
-            break;
-        previous = modal;
-        if (!modal->close())
-            modal->hide();
-    }
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -134,8 +116,7 @@ int main(int argc, char *argv[])
     QObject::disconnect(&quitSignals, nullptr, &app, nullptr);
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &window, [&](int signalNumber) {
         noteSignal(signalNumber);
-        closeModalWindows();
-        window.mp5Click();
+        window.quit();
     });
     window.show();
     log.write(QStringLiteral("启动"), QStringLiteral("主窗口已显示"));

@@ -12,6 +12,7 @@
 #include "summarypanel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -213,6 +214,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A window still on screen refused to close (its transaction is open):
+    // the program closes once that window has.
+    if (m_openWindow && m_openWindow->isVisible()) {
+        m_closeAfterWindow = true;
+        event->ignore();
+        return;
+    }
     formkit::guard(m_shell.prompter, [this] { deleteOpenLines(m_shell.db); });
     event->accept();
 }
@@ -262,7 +270,7 @@ void MainWindow::mp4Click()
     settings->TabSheet5->printerArea()->addWidget(new PrinterChoiceBox(m_shell, settings->TabSheet5));
     settings->setActivePage(SettingsWindow::BrandsColoursSizes);
     settings->show();
-    m_openWindow = settings;
+    trackOpenWindow(settings);
 }
 
 void MainWindow::mp6Click()
@@ -273,7 +281,42 @@ void MainWindow::mp6Click()
     window->setWindowTitle(QStringLiteral("库存操作"));
     window->PageControl1->setCurrentIndex(0);
     window->showMaximized();
+    trackOpenWindow(window);
+}
+
+void MainWindow::trackOpenWindow(QWidget *window)
+{
     m_openWindow = window;
+    connect(window, &QObject::destroyed, this, [this] {
+        if (m_closeAfterWindow) {
+            m_closeAfterWindow = false;
+            close();
+        }
+    });
+}
+
+void MainWindow::quit()
+{
+    closeModalWindows();
+    close();
+}
+
+bool closeModalWindows()
+{
+    QWidget *previous = nullptr;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == previous)
+            return false;
+        previous = modal;
+        if (modal->close())
+            continue;
+        // A box that will not close is put away; a window that will not is
+        // busy with its work and stays on screen.
+        if (!qobject_cast<QDialog *>(modal))
+            return false;
+        modal->hide();
+    }
+    return true;
 }
 
 void MainWindow::mp5Click()

@@ -389,8 +389,9 @@ void CardsPage::setCardListEnabled(bool enabled)
 void CardsPage::kb2Click()
 {
     const QString cancelModifying = QStringLiteral("取消修改");
-    if (!m_cardEditMode || kb2->text() == cancelModifying) {
+    if (!m_cardEditMode || m_mode == Mode::Modifying) {
         m_cardEditMode = false;
+        m_mode = Mode::Adding;
         m_modifiedCard.reset();
         kk1->clear();
         kk2->clear();
@@ -424,6 +425,7 @@ void CardsPage::kb2Click()
         selectByText(fb1, field("v_name").toString());
         selectByText(fb2, field("v_static").toString());
         Label23->show();
+        m_mode = Mode::Modifying;
         kb2->setText(cancelModifying);
         if (formkit::isFrontPage(this))
             kk1->setFocus();

@@ -157,7 +157,7 @@ QString GoodsPage::selectedName() const
 
 void GoodsPage::fp2Click()
 {
-    if (m_editing) {
+    if (m_mode == Mode::Modifying) {
         e5->setText(selectedName());
         // After the name, so the stored code replaces the one made from it.
         e7->setText(ADOQuery4->value(QStringLiteral("g_key")).toString());
@@ -180,7 +180,7 @@ void GoodsPage::fp3Click()
 {
     if (!has_records(ADOQuery4))
         return;
-    m_editing = true;
+    m_mode = Mode::Modifying;
     fp2Click();
 }
 
@@ -191,20 +191,21 @@ void GoodsPage::e5Change()
 
 void GoodsPage::fp1Click()
 {
-    const std::optional<QString> renaming = m_editing ? std::optional<QString>(selectedName()) : std::nullopt;
+    const std::optional<QString> renaming =
+        m_mode == Mode::Modifying ? std::optional<QString>(selectedName()) : std::nullopt;
     if (const auto refused = m_names.save(e5->text(), e7->text(), renaming)) {
         pagekit::showRefusal(m_shell.prompter, refused->message, e5);
         return;
     }
     reopen_keep_pos(ADOQuery4);
-    m_editing = false;
+    m_mode = Mode::Adding;
     fp2Click();
 }
 
 void GoodsPage::fp4Click()
 {
-    if (fp4->text() == QStringLiteral("取消")) {
-        m_editing = false;
+    if (m_mode == Mode::Modifying) {
+        m_mode = Mode::Adding;
         fp2Click();
         return;
     }

@@ -25,7 +25,7 @@ public:
     // (the window's show does it).
     void openLists();
     // The goods-name edit mode: false adding, true modifying.
-    bool editing() const { return m_editing; }
+    bool editing() const { return m_mode == Mode::Modifying; }
 
     // Handlers, named after their controls. They may throw DbError; the
     // connections show it in the error box.
@@ -46,7 +46,10 @@ private:
 
     Shell &m_shell;
     GoodsNames m_names;
-    bool m_editing = false;
+    // Whether the entry adds a record or modifies the current one; the
+    // delete button reads "取消" while modifying.
+    enum class Mode { Adding, Modifying };
+    Mode m_mode = Mode::Adding;
 
 public:
     RecordSet *ADOQuery4 = nullptr;   // goods names

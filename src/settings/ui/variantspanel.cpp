@@ -371,7 +371,7 @@ void VariantsPanel::selectBrand(qint64 brandId, const QString &brandName)
 
 void VariantsPanel::ft2Click()
 {
-    if (m_editing) {
+    if (m_mode == Mode::Modifying) {
         if (has_records(ADOQuery7)) {
             // Setting the article number narrows the list to it, and the
             // other fields then come from its current row.
@@ -407,7 +407,7 @@ void VariantsPanel::ft3Click()
 {
     if (!has_records(ADOQuery7))
         return;
-    m_editing = true;
+    m_mode = Mode::Modifying;
     ft2Click();
 }
 
@@ -435,7 +435,7 @@ void VariantsPanel::ft1Click()
         t5->setText(QStringLiteral("0"));
     }
     const auto refused =
-        m_editing ? m_book.modify(ADOQuery7->value(QStringLiteral("g_id")).toLongLong(), m_goods->name, m_goods->key, entry())
+        m_mode == Mode::Modifying ? m_book.modify(ADOQuery7->value(QStringLiteral("g_id")).toLongLong(), m_goods->name, m_goods->key, entry())
                   : m_book.add(m_goods->name, m_goods->key, entry());
     if (refused) {
         pagekit::showRefusal(m_shell.prompter, refused->message,
@@ -443,14 +443,14 @@ void VariantsPanel::ft1Click()
         return;
     }
     reopen_keep_pos(ADOQuery7);
-    m_editing = false;
+    m_mode = Mode::Adding;
     ft2Click();
 }
 
 void VariantsPanel::ft4Click()
 {
-    if (ft4->text() == QStringLiteral("取消")) {
-        m_editing = false;
+    if (m_mode == Mode::Modifying) {
+        m_mode = Mode::Adding;
         ft2Click();
         return;
     }

@@ -38,7 +38,7 @@ public:
     void showGoods(const std::optional<GoodsName> &goods);
     std::optional<GoodsName> goods() const { return m_goods; }
     // The variant edit mode: false adding, true modifying.
-    bool editing() const { return m_editing; }
+    bool editing() const { return m_mode == Mode::Modifying; }
 
     // Handlers, named after their controls. They may throw DbError; the
     // connections show it in the error box.
@@ -78,7 +78,10 @@ private:
     PickListBook m_lists;
     VariantBook m_book;
     std::optional<GoodsName> m_goods;
-    bool m_editing = false;
+    // Whether the entry adds a record or modifies the current one; the
+    // delete button reads "取消" while modifying.
+    enum class Mode { Adding, Modifying };
+    Mode m_mode = Mode::Adding;
 
 public:
     RecordSet *ADOQuery7 = nullptr;   // variants of the goods name
