@@ -46,7 +46,7 @@ QString Shell::appTitle(const Options &options)
 
 QString Shell::nowText() const
 {
-    return clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dateTimeText(clock.now());
 }
 
 int enableDueCards(Database &db, const QDate &today)

@@ -10,7 +10,7 @@ std::optional<double> StockBook::onHand(qint64 goodsId)
 
 bool StockBook::moveExisting(Transaction &tx, qint64 goodsId, double delta, const QString &when)
 {
-    Q_UNUSED(tx);
+    tx.requireOpenOn(m_db);
     return m_db.execute(QStringLiteral("update goods_store set sg_amount=coalesce(sg_amount,0)+?, update_time=? where g_id=?"),
                         {delta, when, goodsId}) > 0;
 }

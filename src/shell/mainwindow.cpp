@@ -227,7 +227,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::Timer1Timer()
 {
-    p1->tick(m_shell.clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    p1->tick(dateTimeText(m_shell.clock.now()));
 }
 
 QWidget *MainWindow::frontPanel() const

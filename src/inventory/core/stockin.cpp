@@ -36,7 +36,7 @@ StockIn::StockIn(Database &db, const Clock &clock)
 
 QString StockIn::now() const
 {
-    return m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dateTimeText(m_clock.now());
 }
 
 qint64 StockIn::save(const Record &record)

@@ -192,7 +192,7 @@ GridReport StockTablePage::stockReport() const
     report.headerLines = {m_shell.options().shop_title + QStringLiteral("[ ") + m_stockGoods + QStringLiteral(" ] 库存报表"),
                           QStringLiteral("(截止日期:") + fun_lib::date_text(now) + QStringLiteral(")")};
     report.headerPointSize = 20;
-    report.afterGridLines = {QStringLiteral("打印时间:") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+    report.afterGridLines = {QStringLiteral("打印时间:") + dateTimeText(now)};
     // 宋体 where the machine has it, else the nearest Chinese serif face.
     report.fontFamilies = {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")};
     return report;

@@ -68,7 +68,7 @@ PreparedReceipt testReceipt(const Shell &shell, const QString &printerText, cons
     layout.page.margins = receiptMargins(shell.options());
     layout.page.copies = 1;
     const double width = layout.page.printableWidth();
-    const QString now = shell.clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = dateTimeText(shell.clock.now());
     auto &band = layout.header.elements;
     band.append(testLabel(QStringLiteral("ppLabel1"), shell.options().shop_title, 16, true, TextAlign::Centre, {0, 1.0, width, 6.4}));
     band.append(testLabel(QStringLiteral("title"), QStringLiteral("测试打印"), 12, true, TextAlign::Centre, {0, 8.2, width, 4.8}));
