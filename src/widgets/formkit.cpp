@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <exception>
 
 namespace formkit {
@@ -110,11 +111,36 @@ void setPixelSize(QWidget *widget, int pixels, bool bold)
     widget->setFont(sized(widget->font(), pixels, bold));
 }
 
-QDateEdit *datePicker(QWidget *parent, const char *name)
+namespace {
+
+// A picker that Tab leaves at once.
+class DayPicker : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
+};
+
+} // namespace
+
+QDateEdit *datePicker(QWidget *parent, const char *name, DateLook look)
 {
-    auto *picker = named(new QDateEdit(parent), name);
+    if (look == DateLook::Iso) {
+        auto *picker = named(new QDateEdit(parent), name);
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        return picker;
+    }
+    auto *picker = named(new DayPicker(parent), name);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The short date format of the system, always with the whole year, so a
+    // typed date never lands in another century.
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    picker->setDisplayFormat(format);
+    setPixelSize(picker, kEntryPixels);
     return picker;
 }
 

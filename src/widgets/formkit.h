@@ -83,8 +83,19 @@ bool isNumberKeyText(const QString &typed, const QString &allowed = kSignedNumbe
 QFont sized(QFont font, int pixels, bool bold = false);
 void setPixelSize(QWidget *widget, int pixels, bool bold = false);
 
-// A date picker with a calendar pop-up, showing yyyy-MM-dd.
-QDateEdit *datePicker(QWidget *parent, const char *name);
+// The entry font's size: the edits and pickers a cashier types into.
+constexpr int kEntryPixels = 20;
+
+// How a date picker shows its date.
+enum class DateLook {
+    Iso,        // yyyy-MM-dd; Tab walks the year, month and day parts
+    ShortEntry, // the system's short date with the whole year, in the entry
+                // font; Tab leaves for the next control, as everywhere else on
+                // the counter (the parts are reached by typing and the arrows)
+};
+
+// A date picker with a calendar pop-up.
+QDateEdit *datePicker(QWidget *parent, const char *name, DateLook look = DateLook::Iso);
 
 // Puts the focus on an edit with its text selected, so typing replaces it.
 void focusEdit(QLineEdit *edit);

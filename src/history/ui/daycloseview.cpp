@@ -53,7 +53,7 @@ DayCloseDialog::DayCloseDialog(Shell &shell, const QDate &from, const QDate &to,
                                this),
                     "dfLabel");
     df1 = named(new QLineEdit(this), "df1");
-    history_ui::useLargeFont(df1);
+    formkit::setPixelSize(df1, formkit::kEntryPixels);
     selectAllOnFocus(df1);
     dfLabel->setBuddy(df1);
     dfText = named(new QPlainTextEdit(this), "dfText");

@@ -33,14 +33,20 @@ QList<GridColumn> lineColumns()
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     using F = GridColumn::Footer;
     return {
-        {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 60, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_name"), QStringLiteral("商品名称"), goods, 130, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_type"), QStringLiteral("货号"), goods, 60, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_color"), QStringLiteral("颜色"), goods, 60, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_style"), QStringLiteral("尺码"), goods, 60, left, {}, F::None, {}, {}},
-        {QStringLiteral("s_amount"), QStringLiteral("销售数量"), {}, 34, right, {}, F::Sum, {}, {}},
-        {QStringLiteral("s_price"), QStringLiteral("单价"), {}, 59, right, {}, F::None, {}, {}},
-        {QStringLiteral("s_total"), QStringLiteral("小计"), {}, 81, right, {}, F::Sum, {}, {}},
+        {.field = QStringLiteral("c_name"), .title = QStringLiteral("品牌"), .width = 60, .alignment = left},
+        {.field = QStringLiteral("g_name"), .title = QStringLiteral("商品名称"), .upperTitle = goods, .width = 130,
+         .alignment = left},
+        {.field = QStringLiteral("g_type"), .title = QStringLiteral("货号"), .upperTitle = goods, .width = 60,
+         .alignment = left},
+        {.field = QStringLiteral("g_color"), .title = QStringLiteral("颜色"), .upperTitle = goods, .width = 60,
+         .alignment = left},
+        {.field = QStringLiteral("g_style"), .title = QStringLiteral("尺码"), .upperTitle = goods, .width = 60,
+         .alignment = left},
+        {.field = QStringLiteral("s_amount"), .title = QStringLiteral("销售数量"), .width = 34, .alignment = right,
+         .footer = F::Sum},
+        {.field = QStringLiteral("s_price"), .title = QStringLiteral("单价"), .width = 59, .alignment = right},
+        {.field = QStringLiteral("s_total"), .title = QStringLiteral("小计"), .width = 81, .alignment = right,
+         .footer = F::Sum},
     };
 }
 

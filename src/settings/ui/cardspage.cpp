@@ -173,9 +173,8 @@ void CardsPage::buildIssuing(QGroupBox *box)
     Label21 = named(new QLabel(QStringLiteral("初始积分:"), initial), "Label21");
     kk4 = named(new QLineEdit(QStringLiteral("0"), initial), "kk4");
     textlimit::limit(kk4, textlimit::kNumber);
-    dp1 = named(new QDateEdit(m_shell.clock.now().date(), initial), "dp1");
-    dp1->setCalendarPopup(true);
-    dp1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dp1 = formkit::datePicker(initial, "dp1");
+    dp1->setDate(m_shell.clock.now().date());
     {
         auto *grid = new QGridLayout(initial);
         grid->addWidget(Label21, 0, 0);
