@@ -8,7 +8,7 @@
 
 #include "checkoutservice.h"
 #include "dayclose.h"
-#include "daycloseview.h"
+#include "dayclosedialog.h"
 #include "historyfixture.h"
 #include "historypanel.h"
 #include "migrations.h"

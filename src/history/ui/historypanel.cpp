@@ -2,7 +2,7 @@
 
 #include "billhistory.h"
 #include "datagrid.h"
-#include "daycloseview.h"
+#include "dayclosedialog.h"
 #include "formkit.h"
 #include "funlib.h"
 #include "gridexport.h"

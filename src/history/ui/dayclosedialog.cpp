@@ -1,4 +1,4 @@
-#include "daycloseview.h"
+#include "dayclosedialog.h"
 
 #include "formkit.h"
 #include "funlib.h"
