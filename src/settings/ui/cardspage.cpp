@@ -5,7 +5,6 @@
 #include "gridexport.h"
 #include "funlib.h"
 #include "pagekit.h"
-#include "pagetools.h"
 #include "recordset.h"
 #include "shell.h"
 #include "textlimits.h"
@@ -22,7 +21,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using pagetools::column;
+using pagekit::column;
 using pagekit::named;
 
 namespace {
@@ -154,7 +153,7 @@ void CardsPage::buildIssuing(QGroupBox *box)
     fb1->setEditable(true);
     fb1->setInsertPolicy(QComboBox::NoInsert);
     textlimit::limit(fb1, textlimit::kName);
-    Label16 = named(pagetools::colouredLabel(QStringLiteral("会员折扣率:"), kGrey, box), "Label16");
+    Label16 = named(pagekit::colouredLabel(QStringLiteral("会员折扣率:"), kGrey, box), "Label16");
     fb2 = named(new QComboBox(box), "fb2");
     textlimit::fitList(fb2);
     fb2->addItems(MemberCards::states());
@@ -166,7 +165,7 @@ void CardsPage::buildIssuing(QGroupBox *box)
     kkm->setTabChangesFocus(true);
     kkm->setFixedHeight(52);
     textlimit::limit(kkm, textlimit::kMemo);
-    Label23 = named(pagetools::colouredLabel(QStringLiteral("修改记录!"), Qt::blue, box, 0, true), "Label23");
+    Label23 = named(pagekit::colouredLabel(QStringLiteral("修改记录!"), Qt::blue, box, 0, true), "Label23");
     Label23->hide();
 
     auto *initial = named(new QGroupBox(QStringLiteral("领用初始设置"), box), "initialBox");
@@ -253,8 +252,8 @@ void CardsPage::wireEvents()
     formkit::KeyRouter::install(kk1, {{Qt::Key_Return, [this] { fb1->setFocus(); }}});
     connect(k2, &QLineEdit::textChanged, this,
             [this] {
-                pagetools::checkRate(m_shell, k2, QStringLiteral("折扣率不能大于1,0.9表示打9折!"),
-                                     pagetools::RateCheck::Typing);
+                pagekit::checkRate(m_shell, k2, QStringLiteral("折扣率不能大于1,0.9表示打9折!"),
+                                     pagekit::RateCheck::Typing);
             });
     connect(FlatSpeedButton6, &QPushButton::clicked, this, &CardsPage::FlatSpeedButton6Click);
     connect(FlatSpeedButton7, &QPushButton::clicked, this, &CardsPage::FlatSpeedButton7Click);

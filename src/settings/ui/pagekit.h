@@ -1,19 +1,23 @@
 #pragma once
-// Small pieces the settings pages share: key and double-click hooks on
-// controls, the key filter of number entries, named controls and the way a
-// refused entry is shown.
+// Small pieces the settings pages share beside the form kit: connecting a
+// handler, double-click and leaving hooks on controls, the way a refused
+// entry is shown, plain grid columns, coloured labels and notes, and the
+// rate checks.
 
 #include "formkit.h"
 #include "objectname.h"
 #include "shell.h"
 
+#include <QColor>
 #include <QFont>
 #include <QObject>
 #include <QString>
 #include <functional>
 
+struct GridColumn;
 class QEvent;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -40,5 +44,25 @@ void onFocusOut(QWidget *widget, std::function<void()> handler);
 // Shows a refusal and hands the entry back to the user: the message, then
 // the entry's text selected and the focus in it.
 void showRefusal(Prompter &prompter, const QString &message, QLineEdit *entry);
+
+// A plain grid column: field, title, width in pixels and alignment.
+GridColumn column(const char *field, const char *title, int width, Qt::Alignment alignment = Qt::AlignLeft);
+
+// A label in a colour, optionally in a larger font.
+QLabel *colouredLabel(const QString &text, const QColor &colour, QWidget *parent, int pixelSize = 0, bool bold = false);
+// A grey note line.
+QLabel *note(const QString &text, QWidget *parent);
+
+
+// The rate checks of a rate entry. While the owner types, a rate above 1 is
+// pointed out with `aboveOneMessage` and kept, and the text is left alone
+// (".", "0." are on their way to ".85"). When the text is used (leaving the
+// entry, adding), a text that is not a number becomes "1".
+enum class RateCheck { Typing, Using };
+void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage, RateCheck when);
+
+// Calls `leaving` when the edit loses the focus to another control of the
+// program (not to a box or menu it opened itself).
+void onLeave(QLineEdit *edit, std::function<void()> leaving);
 
 } // namespace pagekit

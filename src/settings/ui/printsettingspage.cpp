@@ -2,7 +2,6 @@
 
 #include "formkit.h"
 #include "pagekit.h"
-#include "pagetools.h"
 #include "printsettings.h"
 #include "shell.h"
 #include "textlimits.h"
@@ -91,7 +90,7 @@ void PrintSettingsPage::buildControls()
     buttons->addWidget(p2);
     buttons->addStretch(1);
     grid->addLayout(buttons, row++, 1, 1, 4);
-    QLabel *note = pagetools::note(
+    QLabel *note = pagekit::note(
         QStringLiteral("注: 当前参数相对于POS - 58MM打印机,如变更纸张尺寸,请联系软件开发商,更新程序."), fields);
     note->setWordWrap(false);
     grid->addWidget(note, row, 0, 1, 6);
