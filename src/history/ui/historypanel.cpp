@@ -17,7 +17,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -260,9 +259,15 @@ void HistoryPanel::wireEvents()
     connect(hpp, &QPushButton::clicked, this, &HistoryPanel::hppClick);
     connect(hpv, &QPushButton::clicked, this, &HistoryPanel::hpvClick);
     connect(hpd, &QPushButton::clicked, this, &HistoryPanel::hpdClick);
-    for (QWidget *w : {static_cast<QWidget *>(dp1), static_cast<QWidget *>(dp2), static_cast<QWidget *>(et1),
-                       static_cast<QWidget *>(et2)})
-        w->installEventFilter(this);
+    // Enter in a date picker or a filter searches.
+    for (QDateEdit *picker : {dp1, dp2}) {
+        formkit::KeyRouter::install(picker, {{Qt::Key_Return, [this, picker] {
+                                                  picker->interpretText();
+                                                  hp1Click();
+                                              }}});
+    }
+    for (QLineEdit *filter : {et1, et2})
+        formkit::KeyRouter::install(filter, {{Qt::Key_Return, [this] { hp1Click(); }}});
 
     connect(ADOQuery7, &RecordSet::opened, this, &HistoryPanel::updateBillButtons);
     connect(ADOQuery7, &RecordSet::currentChanged, this, &HistoryPanel::DataSource7DataChange);
@@ -274,23 +279,6 @@ void HistoryPanel::wireEvents()
     enableGridExport(DBGridEh6, m_shell,
                      {QStringLiteral("历史帐单"), true, [this] { return exportRangeLine(dp1->date(), dp2->date()); }});
     enableGridExport(DBGridEh1, m_shell, {QStringLiteral("帐单明细"), false, {}});
-}
-
-bool HistoryPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-
-    // Enter in a date picker or a filter searches.
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (!enter || modifiers != Qt::NoModifier)
-        return false;
-    if (auto *picker = qobject_cast<QDateEdit *>(watched))
-        picker->interpretText();
-    hp1Click();
-    return true;
 }
 
 bool HistoryPanel::run(const std::function<void()> &handler)
