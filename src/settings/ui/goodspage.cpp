@@ -161,17 +161,11 @@ void GoodsPage::fp2Click()
         e5->setText(selectedName());
         // After the name, so the stored code replaces the one made from it.
         e7->setText(ADOQuery4->value(QStringLiteral("g_key")).toString());
-        Label11->setText(QStringLiteral("修改记录.."));
-        fp4->setText(QStringLiteral("取消"));
-        fp3->setEnabled(false);
     } else {
         e5->clear();
         e7->clear();
-        Label11->setText(QStringLiteral("记录添加.."));
-        fp4->setText(QStringLiteral("删除"));
-        if (has_records(ADOQuery4))
-            fp3->setEnabled(true);
     }
+    pagekit::showMode({Label11, fp3, fp4}, m_mode, has_records(ADOQuery4));
     if (formkit::isFrontPage(this))
         e5->setFocus();
 }

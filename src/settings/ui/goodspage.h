@@ -3,6 +3,7 @@
 // the left, the variants of the selected name beside them.
 
 #include "goodsnames.h"
+#include "pagekit.h"
 #include "shell.h"
 
 #include <QWidget>
@@ -48,7 +49,7 @@ private:
     GoodsNames m_names;
     // Whether the entry adds a record or modifies the current one; the
     // delete button reads "取消" while modifying.
-    enum class Mode { Adding, Modifying };
+    using Mode = pagekit::Mode;
     Mode m_mode = Mode::Adding;
 
 public:

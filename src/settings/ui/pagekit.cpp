@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace pagekit {
 
@@ -132,6 +133,20 @@ void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage, Ra
 void onLeave(QLineEdit *edit, std::function<void()> leaving)
 {
     edit->installEventFilter(new LeaveWatch(edit, std::move(leaving)));
+}
+
+void showMode(const ModeControls &controls, Mode mode, bool hasRecords)
+{
+    if (mode == Mode::Modifying) {
+        controls.state->setText(QStringLiteral("修改记录.."));
+        controls.deleteOrCancel->setText(QStringLiteral("取消"));
+        controls.modify->setEnabled(false);
+        return;
+    }
+    controls.state->setText(QStringLiteral("记录添加.."));
+    controls.deleteOrCancel->setText(QStringLiteral("删除"));
+    if (hasRecords)
+        controls.modify->setEnabled(true);
 }
 
 } // namespace pagekit

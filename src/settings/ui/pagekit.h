@@ -19,6 +19,7 @@ class QEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace pagekit {
@@ -64,5 +65,21 @@ void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage, Ra
 // Calls `leaving` when the edit loses the focus to another control of the
 // program (not to a box or menu it opened itself).
 void onLeave(QLineEdit *edit, std::function<void()> leaving);
+
+// Whether an entry form adds a new record or modifies the selected one.
+enum class Mode { Adding, Modifying };
+
+// The controls that show an entry form's mode: its state line, the modify
+// button and the button that deletes the selected record or, while
+// modifying, cancels the change.
+struct ModeControls {
+    QLabel *state;
+    QPushButton *modify;
+    QPushButton *deleteOrCancel;
+};
+// The captions and the modify button as the mode has them: "修改记录.." and
+// "取消" while modifying (modify off); "记录添加.." and "删除" while adding,
+// with modify on when there is a record to modify.
+void showMode(const ModeControls &controls, Mode mode, bool hasRecords);
 
 } // namespace pagekit

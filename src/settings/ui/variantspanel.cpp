@@ -385,20 +385,12 @@ void VariantsPanel::ft2Click()
                             ADOQuery7->value(QStringLiteral("c_name")).toString());
             }
         }
-        Label47->setText(QStringLiteral("修改记录.."));
-        ft4->setText(QStringLiteral("取消"));
-        ft3->setEnabled(false);
-    } else {
-        if (!ck1->isChecked()) {
-            for (QLineEdit *edit : {t1, t2, t3, t4})
-                edit->clear();
-            t5->setText(QStringLiteral("0"));
-        }
-        Label47->setText(QStringLiteral("记录添加.."));
-        ft4->setText(QStringLiteral("删除"));
-        if (has_records(ADOQuery7))
-            ft3->setEnabled(true);
+    } else if (!ck1->isChecked()) {
+        for (QLineEdit *edit : {t1, t2, t3, t4})
+            edit->clear();
+        t5->setText(QStringLiteral("0"));
     }
+    pagekit::showMode({Label47, ft3, ft4}, m_mode, has_records(ADOQuery7));
     if (formkit::isFrontPage(this))
         t1->setFocus();
 }

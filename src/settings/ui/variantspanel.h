@@ -4,6 +4,7 @@
 // size picker), the automatic barcode and the article-number filter.
 
 #include "picklistbook.h"
+#include "pagekit.h"
 #include "shell.h"
 #include "variantbook.h"
 
@@ -80,7 +81,7 @@ private:
     std::optional<GoodsName> m_goods;
     // Whether the entry adds a record or modifies the current one; the
     // delete button reads "取消" while modifying.
-    enum class Mode { Adding, Modifying };
+    using Mode = pagekit::Mode;
     Mode m_mode = Mode::Adding;
 
 public:
