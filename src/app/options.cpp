@@ -185,32 +185,97 @@ void IniFile::writeFloat(const QString &section, const QString &key, double valu
     writeString(section, key, fun_lib::float_text(value));
 }
 
+namespace {
+
+template <typename T>
+OptionEntry row(const char *section, const char *key, T Options::*member, T fallback)
+{
+    return {QString::fromLatin1(section), QString::fromLatin1(key), QVariant::fromValue(fallback), member};
+}
+
+OptionEntry row(const char *section, const char *key, QString Options::*member, const char *fallback)
+{
+    return row(section, key, member, QString::fromUtf8(fallback));
+}
+
+} // namespace
+
+const std::vector<OptionEntry> &optionTable()
+{
+    static const std::vector<OptionEntry> table = {
+        row("system", "type", &Options::type, "简约"),
+        row("config", "vipscore", &Options::vipscore, false),
+        row("config", "admin", &Options::admin, false),
+        row("config", "can_modidy", &Options::can_modidy, true),
+        row("config", "sale_to_one", &Options::sale_to_one, true),
+        row("config", "print_null", &Options::print_null, false),
+        row("config", "print_ticket", &Options::print_ticket, false),
+        row("config", "overflow_store", &Options::overflow_store, false),
+        row("config", "auto_input_price", &Options::auto_input_price, false),
+        row("config", "page_copies", &Options::page_copies, 2.0),
+        row("config", "page_left", &Options::page_left, 1.3),
+        row("config", "page_right", &Options::page_right, 2.0),
+        row("config", "page_top", &Options::page_top, 2.5),
+        row("config", "page_bottom", &Options::page_bottom, 6.35),
+        row("config", "report_type", &Options::report_type, 0.0),
+        row("config", "checkup_type", &Options::checkup_type, 0),
+        row("config", "title_width", &Options::title_width, 70),
+        row("config", "receipt_archive", &Options::receipt_archive, true),
+        row("shop", "title", &Options::shop_title, "禾川技术"),
+        row("shop", "address", &Options::shop_address, "城关镇人民路88号"),
+        row("shop", "phone", &Options::shop_phone, ""),
+        row("printer", "device", &Options::printer_device, ""),
+        row("printer", "mode", &Options::printer_mode, "text"),
+        row("printer", "cut", &Options::printer_cut, false),
+        row("printer", "drawer", &Options::printer_drawer, false),
+    };
+    return table;
+}
+
+const OptionEntry &optionEntry(const OptionMember &member)
+{
+    for (const OptionEntry &entry : optionTable()) {
+        if (entry.member == member)
+            return entry;
+    }
+    throw std::logic_error("an option missing from the option table");
+}
+
+Options::Options()
+{
+    for (const OptionEntry &entry : optionTable()) {
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(this->*member)>;
+                this->*member = entry.fallback.value<T>();
+            },
+            entry.member);
+    }
+}
+
 Options Options::load(const IniFile &ini)
 {
-    const QString sys = QStringLiteral("system");
-    const QString cfg = QStringLiteral("config");
     Options o;
-    o.type = ini.readString(sys, QStringLiteral("type"), o.type);
-    o.vipscore = ini.readBool(cfg, QStringLiteral("vipscore"), o.vipscore);
-    o.admin = ini.readBool(cfg, QStringLiteral("admin"), o.admin);
-    // Saved by the options page and read back like the other switches, so
-    // the owner's choice holds across a restart.
-    o.auto_input_price = ini.readBool(cfg, QStringLiteral("auto_input_price"), o.auto_input_price);
-    o.can_modidy = ini.readBool(cfg, QStringLiteral("can_modidy"), o.can_modidy);
-    o.sale_to_one = ini.readBool(cfg, QStringLiteral("sale_to_one"), o.sale_to_one);
-    o.print_null = ini.readBool(cfg, QStringLiteral("print_null"), o.print_null);
-    o.print_ticket = ini.readBool(cfg, QStringLiteral("print_ticket"), o.print_ticket);
-    o.overflow_store = ini.readBool(cfg, QStringLiteral("overflow_store"), o.overflow_store);
-    o.page_copies = ini.readFloat(cfg, QStringLiteral("page_copies"), o.page_copies);
-    o.page_left = ini.readFloat(cfg, QStringLiteral("page_left"), o.page_left);
-    o.page_right = ini.readFloat(cfg, QStringLiteral("page_right"), o.page_right);
-    o.page_top = ini.readFloat(cfg, QStringLiteral("page_top"), o.page_top);
-    o.page_bottom = ini.readFloat(cfg, QStringLiteral("page_bottom"), o.page_bottom);
-    o.report_type = ini.readFloat(cfg, QStringLiteral("report_type"), o.report_type);
-    o.checkup_type = ini.readInteger(cfg, QStringLiteral("checkup_type"), o.checkup_type);
+    for (const OptionEntry &entry : optionTable()) {
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(o.*member)>;
+                const T fallback = o.*member;
+                if constexpr (std::is_same_v<T, bool>)
+                    o.*member = ini.readBool(entry.section, entry.key, fallback);
+                else if constexpr (std::is_same_v<T, int>)
+                    o.*member = ini.readInteger(entry.section, entry.key, fallback);
+                else if constexpr (std::is_same_v<T, double>)
+                    o.*member = ini.readFloat(entry.section, entry.key, fallback);
+                else
+                    o.*member = ini.readString(entry.section, entry.key, fallback);
+            },
+            entry.member);
+    }
     // A mode the program does not know reads as the default (two decimals),
     // so no bill is worked out as 0 and the options page shows what applies.
     o.checkup_type = static_cast<int>(money::roundingFromOption(o.checkup_type));
-    o.title_width = ini.readInteger(cfg, QStringLiteral("title_width"), o.title_width);
+    o.printer_device = o.printer_device.trimmed();
+    o.printer_mode = o.printer_mode.trimmed();
     return o;
 }

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <variant>
+#include <vector>
 
 class IniFile {
 public:
@@ -40,26 +43,58 @@ private:
     bool m_gbk = false;
 };
 
+// Every option of main.ini the program reads. The defaults and the place
+// in the file of each are in the one option table (options.cpp): a default
+// Options holds the defaults.
 struct Options {
-    QString type = QStringLiteral("简约");  // style word in the application title
-    bool vipscore = false;        // member cards in use
-    bool admin = false;           // the stock module
-    bool auto_input_price = false; // the list price fills the unit price at the counter
-    bool can_modidy = true;       // unit price may be typed over at the counter
-    bool sale_to_one = true;      // same goods on a bill add up on one line
-    bool print_null = false;      // dry run of the receipt layout at start
-    bool print_ticket = false;    // reprint allowed in the bill history
-    bool overflow_store = false;  // sales may take stock below zero
-    double page_copies = 2.0;
-    double page_left = 1.3;
-    double page_right = 2.0;
-    double page_top = 2.5;
-    double page_bottom = 6.35;
-    double report_type = 0;       // 0: rtf/sale_report.rtf, else rtf/sale_report1.rtf
-    int checkup_type = 0;         // amount rounding mode
-    int title_width = 70;         // stock grid column width
+    Options();
 
-    // Reads every key in the order of the option table; a missing file or key,
-    // or a value that does not convert, gives the default.
+    QString type;            // [system] style word in the application title
+    bool vipscore;           // member cards in use
+    bool admin;              // the stock module
+    bool can_modidy;         // unit price may be typed over at the counter
+    bool sale_to_one;        // same goods on a bill add up on one line
+    bool print_null;         // dry run of the receipt layout at start
+    bool print_ticket;       // reprint allowed in the bill history
+    bool overflow_store;     // sales may take stock below zero
+    bool auto_input_price;   // the counter fills in the unit price by itself
+    double page_copies;
+    double page_left;
+    double page_right;
+    double page_top;
+    double page_bottom;
+    double report_type;      // 0: rtf/sale_report.rtf, else rtf/sale_report1.rtf
+    int checkup_type;        // amount rounding mode
+    int title_width;         // stock grid column width
+    bool receipt_archive;    // keep every receipt as a PDF
+    // [shop]: the receipt and stock-report texts.
+    QString shop_title;
+    QString shop_address;    // printed after "地址:"
+    QString shop_phone;
+    // [printer]: a thermal printer reached without a system driver.
+    QString printer_device;  // empty for the system printer
+    QString printer_mode;    // "text" or "image"
+    bool printer_cut;        // cut the paper after each copy
+    bool printer_drawer;     // open the cash drawer after a checkout's receipt
+
+    // Reads every key of the option table; a missing file or key, or a value
+    // that does not convert, gives the default.
     static Options load(const IniFile &ini);
 };
+
+// One option's member of Options: what a write names.
+using OptionMember = std::variant<QString Options::*, bool Options::*, int Options::*, double Options::*>;
+
+// One row of the option table: where the option lives in main.ini, its
+// default and the member that holds it.
+struct OptionEntry {
+    QString section;
+    QString key;
+    QVariant fallback;
+    OptionMember member;
+};
+
+// The option table, in the order options are read.
+const std::vector<OptionEntry> &optionTable();
+// The row of a member. Throws std::logic_error for a member not in the table.
+const OptionEntry &optionEntry(const OptionMember &member);

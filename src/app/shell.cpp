@@ -6,38 +6,28 @@ Shell::Shell(Database &database, Clock &clk, Prompter &prompt, Options opts, QSt
     : db(database)
     , clock(clk)
     , prompter(prompt)
-    , options(std::move(opts))
     , programFolder(std::move(folder))
-    , priceAutoFill(options.auto_input_price)
+    , m_options(std::move(opts))
 {
-    loadShopTexts();
 }
 
-void Shell::loadShopTexts()
+void Shell::writeOption(const OptionMember &option, const QVariant &value)
 {
-    const IniFile ini(iniPath());
-    const QString shop = QStringLiteral("shop");
-    shopTitle = ini.readString(shop, QStringLiteral("title"), QStringLiteral("禾川技术"));
-    shopAddress = ini.readString(shop, QStringLiteral("address"), QStringLiteral("城关镇人民路88号"));
-    shopPhone = ini.readString(shop, QStringLiteral("phone"), QString());
-}
-
-void Shell::writeOption(const QString &section, const QString &key, const QVariant &value)
-{
+    const OptionEntry &entry = optionEntry(option);
     IniFile ini(iniPath());
     switch (value.typeId()) {
     case QMetaType::Bool:
-        ini.writeBool(section, key, value.toBool());
+        ini.writeBool(entry.section, entry.key, value.toBool());
         break;
     case QMetaType::Int:
     case QMetaType::LongLong:
-        ini.writeInteger(section, key, value.toInt());
+        ini.writeInteger(entry.section, entry.key, value.toInt());
         break;
     case QMetaType::Double:
-        ini.writeFloat(section, key, value.toDouble());
+        ini.writeFloat(entry.section, entry.key, value.toDouble());
         break;
     default:
-        ini.writeString(section, key, value.toString());
+        ini.writeString(entry.section, entry.key, value.toString());
         break;
     }
     reloadOptions();
@@ -45,35 +35,18 @@ void Shell::writeOption(const QString &section, const QString &key, const QVaria
 
 void Shell::reloadOptions()
 {
-    options = Options::load(IniFile(iniPath()));
-    loadShopTexts();
+    m_options = Options::load(IniFile(iniPath()));
     emit optionsChanged();
 }
 
-QString Shell::appTitle() const
+QString Shell::appTitle(const Options &options)
 {
     return QStringLiteral("禾川") + options.type + QStringLiteral("商铺POS系统");
 }
 
-QString Shell::newBillNumber() const
-{
-    return clock.now().toString(QStringLiteral("yyyyMMddHHmmss"));
-}
-
 QString Shell::nowText() const
 {
-    return clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-bool runHandler(Prompter &prompter, const std::function<void()> &handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const std::exception &e) {
-        prompter.error(QString::fromUtf8(e.what()));
-    }
-    return false;
+    return dateTimeText(clock.now());
 }
 
 int enableDueCards(Database &db, const QDate &today)

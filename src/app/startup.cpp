@@ -22,7 +22,7 @@ QString offerText(const QString &damagedMessage, const QString &backup)
     return damagedMessage
         + QStringLiteral("\n\n找到 %1 的备份 %2，检查完好。\n是否用这个备份恢复数据库？\n"
                          "恢复后，这个备份之后的销售记录将没有了；损坏的文件改名保留在程序文件夹里。")
-              .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), backup);
+              .arg(dateTimeText(when), backup);
 }
 
 std::unique_ptr<Database> open(const QString &path, EventLog &log, StartCheck check, int till = 1)

@@ -456,6 +456,12 @@ Transaction::Transaction(Database &db)
     m_db.begin();
 }
 
+void Transaction::requireOpenOn(const Database &db) const
+{
+    if (&db != &m_db || m_done)
+        throw DbError("stock or score change outside its open transaction");
+}
+
 Transaction::~Transaction()
 {
     if (!m_done)

@@ -209,7 +209,9 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit();
-    Database &database() const { return m_db; }
+    // Throws a program-fault DbError unless this transaction is still open
+    // on `db`: the stock and score books change rows only inside one.
+    void requireOpenOn(const Database &db) const;
 
 private:
     Database &m_db;

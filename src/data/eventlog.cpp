@@ -26,7 +26,7 @@ void FileLog::rotate()
 void FileLog::write(const QString &topic, const QString &text)
 {
     const QMutexLocker lock(&m_mutex);
-    QString line = m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ') + topic
+    QString line = dateTimeText(m_clock.now()) + QLatin1Char(' ') + topic
         + QStringLiteral(": ") + text;
     // One event, one line, whatever the engine's text holds.
     line.replace(QLatin1Char('\n'), QLatin1String(" | ")).remove(QLatin1Char('\r'));

@@ -244,23 +244,22 @@ QVariant RecordSet::value(int row, const QString &field) const
 
 bool RecordSet::reopenKeepPos()
 {
+    const int n = hasRecords() ? m_current : -1;
     try {
-        if (hasRecords()) {
-            const int n = m_current;
-            close();
-            open();
-            while (n >= count() && m_more)
-                appendPage(m_pageSize);
-            if (hasRecords())
-                setCurrentRow(n);
-        } else {
-            close();
-            open();
-        }
-        return true;
-    } catch (const DbError &) {
+        close();
+        open();
+        while (n >= count() && m_more)
+            appendPage(m_pageSize);
+    } catch (const DbError &e) {
+        emit refreshFailed(e.message());
         return false;
     }
+    if (n < 0 || !hasRecords())
+        return true;
+    if (n >= count())
+        return false; // the row is gone; the first row is current
+    setCurrentRow(n);
+    return true;
 }
 
 void RecordSet::sort(const QString &field, Qt::SortOrder order)

@@ -88,7 +88,8 @@ public:
     QVariant value(int row, const QString &field) const;
 
     // Reopens and returns to the same row number. Never throws: false when
-    // the reopen failed or the row number no longer exists.
+    // the reopen failed (refreshFailed tells why) or the row number no
+    // longer exists.
     bool reopenKeepPos();
 
     // Sorts the snapshot on the client; the current record stays current.
@@ -113,6 +114,9 @@ signals:
     void currentChanged(int row);
     // Reading a further page failed; the rows read so far stay.
     void fetchFailed(const QString &message);
+    // A reopen (reopenKeepPos) failed: the set is left closed, so its grid
+    // says why instead of showing an empty list as if it were one.
+    void refreshFailed(const QString &message);
 
 private:
     Database &m_db;

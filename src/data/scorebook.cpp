@@ -26,18 +26,18 @@ double ScoreBook::points(double amount, double ratio)
 
 void ScoreBook::add(Transaction &tx, qint64 vipId, double points)
 {
-    Q_UNUSED(tx);
+    tx.requireOpenOn(m_db);
     m_db.execute(QStringLiteral("update vip_info set been_score=been_score+? where vip_id=?"), {points, vipId});
 }
 
 void ScoreBook::clearAll(Transaction &tx)
 {
-    Q_UNUSED(tx);
+    tx.requireOpenOn(m_db);
     m_db.execute(QStringLiteral("update vip_info set been_score=0"));
 }
 
 void ScoreBook::takeBack(Transaction &tx, qint64 vipId, double points)
 {
-    Q_UNUSED(tx);
+    tx.requireOpenOn(m_db);
     m_db.execute(QStringLiteral("update vip_info set been_score=%1 where vip_id=?").arg(m_db.dialect().greatest(QStringLiteral("0"), QStringLiteral("been_score-?"))), {points, vipId});
 }

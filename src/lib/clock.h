@@ -3,6 +3,14 @@
 // the program a fixed clock so bill numbers and dates are predictable.
 
 #include <QDateTime>
+#include <QString>
+
+// A date-time as stored in date-time columns and shown to the shop:
+// "yyyy-MM-dd HH:mm:ss".
+inline QString dateTimeText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 class Clock {
 public:

@@ -22,24 +22,6 @@
 #include <QDir>
 #include <QFont>
 
-namespace {
-
-// Closes the dialog boxes on screen, topmost first, as their close button
-// would (a question box answers No), so a signal can end the run.
-void closeModalWindows()
-{
-    QWidget *previous = nullptr;
-    while (QWidget *modal = QApplication::activeModalWidget()) {
-        if (modal == previous)
-            break;
-        previous = modal;
-        if (!modal->close())
-            modal->hide();
-    }
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -65,7 +47,7 @@ int main(int argc, char *argv[])
     FileLog log(folder + QStringLiteral("log/shoppos.log"), clock);
     log.write(QStringLiteral("启动"), QStringLiteral("程序启动，程序文件夹 %1").arg(folder));
 
-    DialogPrompter prompter(nullptr, QStringLiteral("禾川") + options.type + QStringLiteral("商铺POS系统"));
+    DialogPrompter prompter(nullptr, Shell::appTitle(options));
     QuitSignals quitSignals;
     const auto noteSignal = [&log](int signalNumber) {
         log.write(QStringLiteral("关闭"), QStringLiteral("收到 %1，按退出按钮关闭程序").arg(QuitSignals::signalName(signalNumber)));
@@ -148,8 +130,7 @@ int main(int argc, char *argv[])
     QObject::disconnect(&quitSignals, nullptr, &app, nullptr);
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &window, [&](int signalNumber) {
         noteSignal(signalNumber);
-        closeModalWindows();
-        window.mp5Click();
+        window.quit();
     });
     window.show();
     log.write(QStringLiteral("启动"), QStringLiteral("主窗口已显示"));

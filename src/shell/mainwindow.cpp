@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "checkoutpanel.h"
+#include "formkit.h"
 #include "historypanel.h"
 #include "inventorywindow.h"
 #include "printerchoice.h"
@@ -11,6 +12,7 @@
 #include "summarypanel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +51,6 @@ MainWindow::MainWindow(Shell &shell, QWidget *parent)
     , m_session(shell.db, shell.clock)
 {
     setObjectName(QStringLiteral("Form2"));
-    // The bill session starts empty.
     // The application title names the program on the task bar; the window
     // caption names the panel in front.
     QApplication::setApplicationDisplayName(m_shell.appTitle());
@@ -174,7 +175,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::arrangeNavigation()
 {
     const int step = mp4->width();
-    if (m_shell.options.admin) {
+    if (m_shell.options().admin) {
         mp6->show();
         mp6->move(mp4->x() + step, kButtonTop);
         mp5->move(mp4->x() + 2 * step, kButtonTop);
@@ -195,11 +196,11 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::FormShow()
 {
-    runHandler(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
-    if (m_shell.options.print_null)
+    formkit::guard(m_shell.prompter, [this] { enableDueCards(m_shell.db, m_shell.clock.now().date()); });
+    if (m_shell.options().print_null)
         m_receipts->dryRun();
     // Bills left open by a crash come back before the first bill is shown.
-    runHandler(m_shell.prompter, [this] { m_session.recover(); });
+    formkit::guard(m_shell.prompter, [this] { m_session.recover(); });
     mp1Click();
     Timer1Timer();
     Timer1->start();
@@ -213,13 +214,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    runHandler(m_shell.prompter, [this] { deleteOpenLines(m_shell.db); });
+    // A window still on screen refused to close (its transaction is open):
+    // the program closes once that window has.
+    if (m_openWindow && m_openWindow->isVisible()) {
+        m_closeAfterWindow = true;
+        event->ignore();
+        return;
+    }
+    formkit::guard(m_shell.prompter, [this] { deleteOpenLines(m_shell.db); });
     event->accept();
 }
 
 void MainWindow::Timer1Timer()
 {
-    p1->tick(m_shell.clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    p1->tick(dateTimeText(m_shell.clock.now()));
 }
 
 QWidget *MainWindow::frontPanel() const
@@ -262,7 +270,7 @@ void MainWindow::mp4Click()
     settings->TabSheet5->printerArea()->addWidget(new PrinterChoiceBox(m_shell, settings->TabSheet5));
     settings->setActivePage(SettingsWindow::BrandsColoursSizes);
     settings->show();
-    m_openWindow = settings;
+    trackOpenWindow(settings);
 }
 
 void MainWindow::mp6Click()
@@ -273,7 +281,42 @@ void MainWindow::mp6Click()
     window->setWindowTitle(QStringLiteral("库存操作"));
     window->PageControl1->setCurrentIndex(0);
     window->showMaximized();
+    trackOpenWindow(window);
+}
+
+void MainWindow::trackOpenWindow(QWidget *window)
+{
     m_openWindow = window;
+    connect(window, &QObject::destroyed, this, [this] {
+        if (m_closeAfterWindow) {
+            m_closeAfterWindow = false;
+            close();
+        }
+    });
+}
+
+void MainWindow::quit()
+{
+    closeModalWindows();
+    close();
+}
+
+bool closeModalWindows()
+{
+    QWidget *previous = nullptr;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == previous)
+            return false;
+        previous = modal;
+        if (modal->close())
+            continue;
+        // A box that will not close is put away; a window that will not is
+        // busy with its work and stays on screen.
+        if (!qobject_cast<QDialog *>(modal))
+            return false;
+        modal->hide();
+    }
+    return true;
 }
 
 void MainWindow::mp5Click()

@@ -18,6 +18,12 @@ class ReceiptPrinting;
 class SalesPanel;
 class SummaryPanel;
 
+// Closes the boxes and modal windows on screen, topmost first, as their close
+// buttons would (a question box answers No); a box that refuses is hidden. A
+// window that refuses (it is busy) is left on screen, never hidden; false
+// then.
+bool closeModalWindows();
+
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +53,11 @@ public:
     BillSession &session() { return m_session; }
     // The modal window opened last by mp4 or mp6, while it is open.
     QWidget *openWindow() const;
+    // A quit signal: the boxes and windows on screen close as their close
+    // buttons would, then the program closes as the exit button does. A
+    // window busy with its work (a stock-in commit) stays on screen and
+    // closes when the work is done; the program closes after it.
+    void quit();
     // The receipt: after a checkout, reprint, preview and archive.
     ReceiptPrinting *receiptPrinting() const { return m_receipts; }
 
@@ -66,6 +77,9 @@ private:
     void leaveCheckout();
     void afterSettle(const QString &billNumber);
     void showBanner();
+    // Keeps the modal window opened last; the program closes after it when
+    // a close waited for it.
+    void trackOpenWindow(QWidget *window);
 
     Shell &m_shell;
     ReceiptPrinting *m_receipts = nullptr;
@@ -73,6 +87,8 @@ private:
     bool m_shown = false;
     // A close asked for while a bill was being settled; done once it is written.
     bool m_closeAfterSettle = false;
+    // A close asked for while the open window refused to close.
+    bool m_closeAfterWindow = false;
     QPointer<QWidget> m_openWindow;
     HistoryPanel *m_history = nullptr; // p2
     SummaryPanel *m_summary = nullptr; // p5

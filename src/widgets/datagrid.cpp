@@ -197,6 +197,9 @@ void DataGrid::setRecordSet(RecordSet *set)
         // Reopened rows come in the query's order again.
         connect(set, &RecordSet::opened, this, [this] { d->clearSortMarkers(); }),
         connect(set, &RecordSet::fetchFailed, this, [this](const QString &message) { d->reportFetchFailure(message); }),
+        connect(set, &RecordSet::refreshFailed, this, [this](const QString &message) {
+            d->reportFetchFailure(QStringLiteral("列表没有刷新,现在显示为空:\r\n") + message);
+        }),
     };
     d->showCurrentRow(set->currentRow());
 }

@@ -25,15 +25,15 @@ class RecordSet;
 struct GridColumn {
     enum class Footer { None, Sum, Avg, Count, Text };
 
-    QString field;                 // record set field shown in the column
-    QString title;                 // title (lower title when upperTitle is set)
-    QString upperTitle;            // shared title above neighbouring columns
+    QString field{};               // record set field shown in the column
+    QString title{};               // title (lower title when upperTitle is set)
+    QString upperTitle{};          // shared title above neighbouring columns
     int width = 80;                // pixels
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    QString displayFormat;         // number pattern ("#0.00"); empty: the value's text
+    QString displayFormat{};       // number pattern ("#0.00"); empty: the value's text
     Footer footer = Footer::None;
-    QString footerText;            // for Footer::Text
-    QString footerFormat;          // number pattern of the footer value; empty: plain number text
+    QString footerText{};          // for Footer::Text
+    QString footerFormat{};        // number pattern of the footer value; empty: plain number text
     Qt::Alignment footerAlignment = {}; // of the footer cell; none given: as the cells
 };
 

@@ -2,6 +2,7 @@
 
 #include "datagrid.h"
 #include "datagrid_model.h"
+#include "formkit.h"
 #include "objectname.h"
 #include "recordset.h"
 #include "shell.h"
@@ -174,7 +175,7 @@ GridExport::GridExport(DataGrid *grid, Shell &shell, ExportList list)
 
 QString GridExport::proposedPath(ExportFormat format) const
 {
-    QString folder = m_shell.exportFolder;
+    QString folder = m_shell.exportFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -201,7 +202,7 @@ void GridExport::choosePath(ExportFormat format)
 
 bool GridExport::exportTo(ExportFormat format, const QString &path)
 {
-    m_shell.exportFolder = QFileInfo(path).absolutePath();
+    m_shell.setExportFolder(QFileInfo(path).absolutePath());
     QProgressDialog progress(QStringLiteral("正在导出 [ %1 ] ...").arg(m_list.name), QStringLiteral("取消"), 0, 0,
                              m_grid->window());
     progress.setObjectName(QStringLiteral("exportProgress"));
@@ -211,9 +212,9 @@ bool GridExport::exportTo(ExportFormat format, const QString &path)
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     ExportResult result = ExportResult::Cancelled;
-    const bool ran = runHandler(m_shell.prompter, [&] {
+    const bool ran = formkit::guard(m_shell.prompter, [&] {
         ExportTable table = exportTableOf(*m_grid, m_list.name);
-        table.headerLines = {m_shell.shopTitle + QStringLiteral("  ") + m_list.name};
+        table.headerLines = {m_shell.options().shop_title + QStringLiteral("  ") + m_list.name};
         if (m_list.range) {
             const QString range = m_list.range();
             if (!range.isEmpty())

@@ -40,6 +40,155 @@ struct PrintColumn {
     qreal width = 0;
 };
 
+// The heights of the report's lines.
+struct ReportLines {
+    qreal row = 0;    // a grid row or title row
+    qreal header = 0; // a header line
+    qreal text = 0;   // a line of text after the grid, the page number
+};
+
+// The report's columns scaled to the width of `area`, left to right.
+QList<PrintColumn> scaledColumns(const QList<ReportColumn> &report, const QRectF &area)
+{
+    QList<PrintColumn> columns;
+    qreal total = 0;
+    for (int i = 0; i < report.size(); ++i) {
+        columns.append({i, 0, report.at(i).width});
+        total += report.at(i).width;
+    }
+    const qreal scale = total > 0 ? area.width() / total : 1;
+    qreal x = area.left();
+    for (PrintColumn &column : columns) {
+        column.left = x;
+        column.width *= scale;
+        x += column.width;
+    }
+    return columns;
+}
+
+// Lays a report's cells out top to bottom, page after page: the header lines
+// and the column titles at the top of each page, then the grid's rows, its
+// footer and the lines after it.
+class PageFlow {
+public:
+    PageFlow(const ReportTable &table, const GridReport &report, const ReportLines &lines, const QRectF &area)
+        : m_table(table)
+        , m_report(report)
+        , m_lines(lines)
+        , m_area(area)
+        , m_columns(scaledColumns(table.columns, area))
+    {
+        bool upperTitles = false;
+        for (const ReportColumn &column : m_table.columns)
+            upperTitles = upperTitles || !column.upperTitle.isEmpty();
+        m_titleHeight = upperTitles ? 2 * m_lines.row : m_lines.row;
+    }
+
+    void newPage(bool withTitles)
+    {
+        m_pages.append(ReportPage{});
+        m_y = m_area.top();
+        for (const QString &line : m_report.headerLines) {
+            cell(ReportCell::Kind::Header, QRectF(m_area.left(), m_y, m_area.width(), m_lines.header), line,
+                 Qt::AlignCenter, false);
+            m_y += m_lines.header;
+        }
+        if (!m_report.headerLines.isEmpty())
+            m_y += m_lines.text / 2;
+        if (withTitles)
+            titles();
+    }
+
+    // The grid's rows, then its footer.
+    void gridRows()
+    {
+        for (int row = 0; row < m_table.rows.size(); ++row) {
+            room(m_lines.row, true);
+            const QStringList &texts = m_table.rows.at(row);
+            const QList<QColor> colors = m_table.colors.value(row);
+            for (const PrintColumn &column : std::as_const(m_columns)) {
+                cell(ReportCell::Kind::Cell, QRectF(column.left, m_y, column.width, m_lines.row),
+                     texts.value(column.index), m_table.columns.at(column.index).alignment, true,
+                     colors.value(column.index));
+            }
+            m_y += m_lines.row;
+        }
+        if (m_table.hasFooter) {
+            room(m_lines.row, true);
+            for (const PrintColumn &column : std::as_const(m_columns)) {
+                cell(ReportCell::Kind::Footer, QRectF(column.left, m_y, column.width, m_lines.row),
+                     m_table.footer.value(column.index), m_table.columns.at(column.index).footerAlignment, true);
+            }
+            m_y += m_lines.row;
+        }
+    }
+
+    void afterGridLines()
+    {
+        if (!m_report.afterGridLines.isEmpty())
+            m_y += m_lines.text / 2;
+        for (const QString &line : m_report.afterGridLines) {
+            room(m_lines.text, false);
+            cell(ReportCell::Kind::Text, QRectF(m_area.left(), m_y, m_area.width(), m_lines.text), line,
+                 Qt::AlignLeft | Qt::AlignVCenter, false);
+            m_y += m_lines.text;
+        }
+    }
+
+    QList<ReportPage> takePages() { return std::move(m_pages); }
+
+private:
+    void cell(ReportCell::Kind kind, const QRectF &rect, const QString &text, Qt::Alignment alignment, bool framed,
+              const QColor &color = {})
+    {
+        m_pages.last().append({kind, rect, text, alignment, color, framed});
+    }
+
+    QString upperOf(int i) const { return m_table.columns.at(m_columns.at(i).index).upperTitle; }
+
+    void titles()
+    {
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const PrintColumn &column = m_columns.at(i);
+            const ReportColumn &report = m_table.columns.at(column.index);
+            if (report.upperTitle.isEmpty()) {
+                cell(ReportCell::Kind::Title, QRectF(column.left, m_y, column.width, m_titleHeight), report.title,
+                     Qt::AlignCenter, true);
+                continue;
+            }
+            // Neighbours under the same upper title share one upper cell.
+            const bool startsRun = i == 0 || upperOf(i - 1) != report.upperTitle;
+            if (startsRun) {
+                qreal width = 0;
+                for (int j = i; j < m_columns.size() && upperOf(j) == report.upperTitle; ++j)
+                    width += m_columns.at(j).width;
+                cell(ReportCell::Kind::Title, QRectF(column.left, m_y, width, m_lines.row), report.upperTitle,
+                     Qt::AlignCenter, true);
+            }
+            cell(ReportCell::Kind::Title, QRectF(column.left, m_y + m_lines.row, column.width, m_lines.row),
+                 report.title, Qt::AlignCenter, true);
+        }
+        m_y += m_titleHeight;
+    }
+
+    // Starts a new page when `height` does not fit below the current line
+    // any more (a page always takes at least one piece, however tall).
+    void room(qreal height, bool withTitles)
+    {
+        if (m_y + height > m_area.bottom() + 0.5)
+            newPage(withTitles);
+    }
+
+    const ReportTable &m_table;
+    const GridReport &m_report;
+    const ReportLines m_lines;
+    const QRectF m_area;
+    const QList<PrintColumn> m_columns;
+    qreal m_titleHeight = 0;
+    QList<ReportPage> m_pages;
+    qreal m_y = 0;
+};
+
 // The grid's shown columns in their on-screen order with its rows' texts and
 // colours and its footer.
 ReportTable tableOf(const DataGrid &grid)
@@ -120,113 +269,19 @@ QList<ReportPage> GridPrinter::layout(const QPaintDevice &device, const QRectF &
 {
     const QFontMetricsF body(bodyFont(device), &device);
     const QFontMetricsF head(headerFont(device), &device);
-    const qreal rowHeight = body.height() * 1.6;
-    const qreal headerLine = head.height() * 1.2;
-    const qreal textLine = body.height() * 1.4;
+    const ReportLines lines{body.height() * 1.6, head.height() * 1.2, body.height() * 1.4};
     // The page numbers take a line at the foot of the page.
     QRectF area = page;
     if (m_report.pageNumbers)
-        area.setBottom(page.bottom() - textLine);
+        area.setBottom(page.bottom() - lines.text);
 
-    // The columns scaled to the page width.
-    QList<PrintColumn> columns;
-    qreal total = 0;
-    for (int i = 0; i < m_table.columns.size(); ++i) {
-        columns.append({i, 0, m_table.columns.at(i).width});
-        total += m_table.columns.at(i).width;
-    }
-    const qreal scale = total > 0 ? area.width() / total : 1;
-    qreal x = area.left();
-    for (PrintColumn &column : columns) {
-        column.left = x;
-        column.width *= scale;
-        x += column.width;
-    }
-
-    bool upperTitles = false;
-    for (const ReportColumn &column : m_table.columns)
-        upperTitles = upperTitles || !column.upperTitle.isEmpty();
-    const qreal titleHeight = upperTitles ? 2 * rowHeight : rowHeight;
-    const auto upperOf = [&](int i) { return m_table.columns.at(columns.at(i).index).upperTitle; };
-
-    QList<ReportPage> pages;
-    qreal y = area.top();
-    const auto cell = [&](ReportCell::Kind kind, const QRectF &rect, const QString &text,
-                          Qt::Alignment alignment, bool framed, const QColor &color = {}) {
-        pages.last().append({kind, rect, text, alignment, color, framed});
-    };
-    const auto titles = [&] {
-        for (int i = 0; i < columns.size(); ++i) {
-            const PrintColumn &column = columns.at(i);
-            const ReportColumn &report = m_table.columns.at(column.index);
-            if (report.upperTitle.isEmpty()) {
-                cell(ReportCell::Kind::Title, QRectF(column.left, y, column.width, titleHeight), report.title,
-                     Qt::AlignCenter, true);
-                continue;
-            }
-            // Neighbours under the same upper title share one upper cell.
-            const bool startsRun = i == 0 || upperOf(i - 1) != report.upperTitle;
-            if (startsRun) {
-                qreal width = 0;
-                for (int j = i; j < columns.size() && upperOf(j) == report.upperTitle; ++j)
-                    width += columns.at(j).width;
-                cell(ReportCell::Kind::Title, QRectF(column.left, y, width, rowHeight), report.upperTitle,
-                     Qt::AlignCenter, true);
-            }
-            cell(ReportCell::Kind::Title, QRectF(column.left, y + rowHeight, column.width, rowHeight), report.title,
-                 Qt::AlignCenter, true);
-        }
-        y += titleHeight;
-    };
-    const auto newPage = [&](bool withTitles) {
-        pages.append(ReportPage{});
-        y = area.top();
-        for (const QString &line : m_report.headerLines) {
-            cell(ReportCell::Kind::Header, QRectF(area.left(), y, area.width(), headerLine), line, Qt::AlignCenter,
-                 false);
-            y += headerLine;
-        }
-        if (!m_report.headerLines.isEmpty())
-            y += textLine / 2;
-        if (withTitles)
-            titles();
-    };
-    // Starts a new page when `height` does not fit below `y` any more (a
-    // page always takes at least one piece, however tall).
-    const auto room = [&](qreal height, bool withTitles) {
-        if (y + height > area.bottom() + 0.5)
-            newPage(withTitles);
-    };
-
-    newPage(true);
-    for (int row = 0; row < m_table.rows.size(); ++row) {
-        room(rowHeight, true);
-        const QStringList &texts = m_table.rows.at(row);
-        const QList<QColor> colors = m_table.colors.value(row);
-        for (const PrintColumn &column : std::as_const(columns)) {
-            cell(ReportCell::Kind::Cell, QRectF(column.left, y, column.width, rowHeight), texts.value(column.index),
-                 m_table.columns.at(column.index).alignment, true, colors.value(column.index));
-        }
-        y += rowHeight;
-    }
-    if (m_table.hasFooter) {
-        room(rowHeight, true);
-        for (const PrintColumn &column : std::as_const(columns)) {
-            cell(ReportCell::Kind::Footer, QRectF(column.left, y, column.width, rowHeight),
-                 m_table.footer.value(column.index), m_table.columns.at(column.index).footerAlignment, true);
-        }
-        y += rowHeight;
-    }
-    if (!m_report.afterGridLines.isEmpty())
-        y += textLine / 2;
-    for (const QString &line : m_report.afterGridLines) {
-        room(textLine, false);
-        cell(ReportCell::Kind::Text, QRectF(area.left(), y, area.width(), textLine), line,
-             Qt::AlignLeft | Qt::AlignVCenter, false);
-        y += textLine;
-    }
+    PageFlow flow(m_table, m_report, lines, area);
+    flow.newPage(true);
+    flow.gridRows();
+    flow.afterGridLines();
+    QList<ReportPage> pages = flow.takePages();
     if (m_report.pageNumbers) {
-        const QRectF foot(page.left(), area.bottom(), page.width(), textLine);
+        const QRectF foot(page.left(), area.bottom(), page.width(), lines.text);
         for (int i = 0; i < pages.size(); ++i)
             pages[i].append({ReportCell::Kind::Text, foot,
                              QStringLiteral("第 %1 页 共 %2 页").arg(i + 1).arg(pages.size()),

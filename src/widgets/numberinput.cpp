@@ -33,16 +33,6 @@ protected:
 
 } // namespace
 
-bool isNumberKeyText(const QString &typed)
-{
-    if (typed.size() != 1)
-        return false;
-    // A full-width digit or point from a Chinese input method counts as its
-    // ASCII form.
-    const QChar c = fun_lib::ascii_number_text(typed).at(0);
-    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'\b' || c == u'\r';
-}
-
 void selectAllOnFocus(QLineEdit *edit)
 {
     edit->installEventFilter(new SelectAllOnFocus(edit)); // owned by the edit

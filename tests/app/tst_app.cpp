@@ -184,7 +184,7 @@ void AppTest::titleAndAmounts()
     Shell shell(shop.db(), clock, prompter, o, shop.folder());
     QCOMPARE(shell.appTitle(), title);
     QCOMPARE(shell.amountText(money::fromDouble(amount)), text);
-    QCOMPARE(shell.newBillNumber(), QStringLiteral("20261213103000"));
+    QCOMPARE(shell.nowText(), QStringLiteral("2026-12-13 10:30:00"));
 }
 
 void AppTest::dueCardsAreEnabled()

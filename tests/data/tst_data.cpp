@@ -5,6 +5,8 @@
 #include "database.h"
 #include "migrations.h"
 #include "recordset.h"
+#include "scorebook.h"
+#include "stockbook.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
@@ -25,6 +27,7 @@ private slots:
     void quotesAndPercentAreJustCharacters();
     void errorsCarryTheEngineMessage();
     void transactionRollsBackUnlessCommitted();
+    void booksWriteOnlyInsideTheirTransaction();
     void scriptSplitting_data();
     void scriptSplitting();
     void recordSetSnapshotAndCurrentRow();
@@ -197,6 +200,27 @@ void DataTest::errorsCarryTheEngineMessage()
         QVERIFY2(!e.message().contains("no_such_table"), e.what());
         QCOMPARE(e.cause(), DbError::Cause::Other);
     }
+}
+
+void DataTest::booksWriteOnlyInsideTheirTransaction()
+{
+    TestShop shop;
+    Database &db = shop.db();
+    const qint64 goods = shop.addGoods("衬衫", "CS", shop.addBrand("禾川"), "A1", "白", "M", 10, QString());
+    {
+        Transaction tx(db);
+        StockBook(db).move(tx, goods, 3, "2026-12-13 10:00:00");
+        ScoreBook(db).clearAll(tx);
+        tx.commit();
+        // The transaction has ended: a change through it is a program fault.
+        QVERIFY_THROWS_EXCEPTION(DbError, StockBook(db).move(tx, goods, 1, "2026-12-13 10:00:01"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ScoreBook(db).add(tx, 1, 5));
+    }
+    // A transaction of another connection does not count either.
+    TestShop other;
+    Transaction elsewhere(other.db());
+    QVERIFY_THROWS_EXCEPTION(DbError, StockBook(db).move(elsewhere, goods, 1, "2026-12-13 10:00:02"));
+    QCOMPARE(shop.stock(goods).toDouble(), 3.0);
 }
 
 void DataTest::transactionRollsBackUnlessCommitted()

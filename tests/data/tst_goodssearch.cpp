@@ -180,6 +180,8 @@ void GoodsSearchTest::olderFileGetsTheIndexFilled()
         db.execute(QStringLiteral("drop trigger goods_fts_delete"));
         db.execute(QStringLiteral("drop table goods_fts"));
         db.execute(QStringLiteral("drop index saled_info_open"));
+        db.execute(QStringLiteral("alter table saled_info drop column till_id"));
+        db.execute(QStringLiteral("alter table in_goods drop column till_id"));
         db.execute(QStringLiteral("drop index goods_info_wide"));
         db.execute(QStringLiteral("drop index goods_info_order"));
         db.execute(QStringLiteral("drop index in_goods_done"));

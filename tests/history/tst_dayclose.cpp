@@ -8,7 +8,7 @@
 
 #include "checkoutservice.h"
 #include "dayclose.h"
-#include "daycloseview.h"
+#include "dayclosedialog.h"
 #include "historyfixture.h"
 #include "historypanel.h"
 #include "migrations.h"
@@ -240,8 +240,10 @@ void DayCloseTest::billsFromBeforeTheMigrationCountAsCash()
                    {3 * 4.1, 20 - 3 * 4.1});
         db.execute("drop table checkout_pay");
         db.execute("drop table day_float");
+        db.execute("alter table saled_info drop column till_id");
+        db.execute("alter table in_goods drop column till_id");
         // The version just before payments were recorded.
-        db.execute(QStringLiteral("PRAGMA user_version=%1").arg(currentSchemaVersion() - 1));
+        db.execute(QStringLiteral("PRAGMA user_version=5"));
     }
     Database db(path);
     QCOMPARE(db.userVersion(), currentSchemaVersion());

@@ -5,10 +5,15 @@
 // per-size stock table with its widths and printed report.
 
 #include "datagrid.h"
+#include "goodsinfobox.h"
+#include "goodspicker.h"
 #include "gridprinter.h"
 #include "inventoryfixture.h"
 #include "options.h"
 #include "recordset.h"
+#include "stockinhistorypage.h"
+#include "stockinpage.h"
+#include "stocktablepage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,26 +169,26 @@ void TestInventoryWindow::opening()
     QCOMPARE(w.PageControl1->tabText(1), QStringLiteral("历史入库操作"));
     QCOMPARE(w.PageControl1->tabText(2), QStringLiteral("当前库存信息"));
     QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet3);
-    QCOMPARE(w.dp1->date(), QDate(2026, 9, 14));
-    QCOMPARE(w.dp2->date(), QDate(2026, 12, 13));
-    QCOMPARE(w.dp3->date(), QDate(2026, 12, 13));
-    QVERIFY(w.f1->text().isEmpty());
-    QVERIFY(w.f2->text().isEmpty());
-    QCOMPARE(w.fe1->text(), QStringLiteral("0"));
-    QCOMPARE(w.fe2->text(), QStringLiteral("0"));
-    QCOMPARE(focused(), w.f2);
-    QVERIFY(!w.overlayInFront());
-    QVERIFY(!w.fgb1->isVisible());
-    QCOMPARE(entries(w.fcb1), QStringList({"显示所有商品类别", "-------------------------", "牛仔裤"}));
-    QCOMPARE(entries(w.fcb2), QStringList({"牛仔裤"}));
-    QCOMPARE(w.Label12->text(), QStringLiteral("1条"));
-    QCOMPARE(w.Label10->text(), QStringLiteral("当前已记录的未入库记录清单"));
-    QCOMPARE(w.Label19->text(), QStringLiteral("当前[ 牛仔裤 ]的库存明细一览表"));
-    QCOMPARE(w.Label21->text(), QStringLiteral("1类"));
-    QCOMPARE(w.DBGridEh4->toolTip(), QStringLiteral("'按DELETE可删除入库记录,为保证正确,记录无法修改!"));
-    QCOMPARE(titles(w.DBGridEh4), QStringList({"品牌", "商品信息|名称", "商品信息|货号", "商品信息|颜色", "商品信息|尺码",
+    QCOMPARE(w.TabSheet1->dp1->date(), QDate(2026, 9, 14));
+    QCOMPARE(w.TabSheet1->dp2->date(), QDate(2026, 12, 13));
+    QCOMPARE(w.TabSheet3->dp3->date(), QDate(2026, 12, 13));
+    QVERIFY(w.TabSheet1->f1->text().isEmpty());
+    QVERIFY(w.TabSheet3->f2->text().isEmpty());
+    QCOMPARE(w.TabSheet3->fe1->text(), QStringLiteral("0"));
+    QCOMPARE(w.TabSheet3->fe2->text(), QStringLiteral("0"));
+    QCOMPARE(focused(), w.TabSheet3->f2);
+    QVERIFY(!w.TabSheet3->overlayInFront());
+    QVERIFY(!w.TabSheet3->fgb1->isVisible());
+    QCOMPARE(entries(w.TabSheet3->fcb1), QStringList({"显示所有商品类别", "-------------------------", "牛仔裤"}));
+    QCOMPARE(entries(w.TabSheet2->fcb2), QStringList({"牛仔裤"}));
+    QCOMPARE(w.TabSheet3->Label12->text(), QStringLiteral("1条"));
+    QCOMPARE(w.TabSheet3->Label10->text(), QStringLiteral("当前已记录的未入库记录清单"));
+    QCOMPARE(w.TabSheet2->Label19->text(), QStringLiteral("当前[ 牛仔裤 ]的库存明细一览表"));
+    QCOMPARE(w.TabSheet2->Label21->text(), QStringLiteral("1类"));
+    QCOMPARE(w.TabSheet3->DBGridEh4->toolTip(), QStringLiteral("'按DELETE可删除入库记录,为保证正确,记录无法修改!"));
+    QCOMPARE(titles(w.TabSheet3->DBGridEh4), QStringList({"品牌", "商品信息|名称", "商品信息|货号", "商品信息|颜色", "商品信息|尺码",
                                                 "入库日期", "入库数量", "入库价", "小计金额"}));
-    QCOMPARE(titles(w.DBGridEh3).last(), QStringLiteral("备注"));
+    QCOMPARE(titles(w.TabSheet1->DBGridEh3).last(), QStringLiteral("备注"));
     QVERIFY(s.prompter.shown.empty());
     // Closing frees the window and its record sets.
     QVERIFY(w.close());
@@ -194,14 +199,14 @@ void TestInventoryWindow::openingEmptyShop()
 {
     InventoryShop s;
     InventoryWindow &w = s.open();
-    QCOMPARE(entries(w.fcb1), QStringList({"没有入库商品类别"}));
-    QCOMPARE(entries(w.fcb2), QStringList({"库存中没有入库商品类别"}));
-    QCOMPARE(w.Label12->text(), QStringLiteral("没有记录"));
-    QCOMPARE(w.Label19->text(), QStringLiteral("当前库存明细一览表"));
+    QCOMPARE(entries(w.TabSheet3->fcb1), QStringList({"没有入库商品类别"}));
+    QCOMPARE(entries(w.TabSheet2->fcb2), QStringList({"库存中没有入库商品类别"}));
+    QCOMPARE(w.TabSheet3->Label12->text(), QStringLiteral("没有记录"));
+    QCOMPARE(w.TabSheet2->Label19->text(), QStringLiteral("当前库存明细一览表"));
     QVERIFY(s.prompter.shown.empty());
     // Refreshing before any table was built leaves the grid empty.
-    w.N1Click();
-    QCOMPARE(w.DBGridEh1->view()->model()->rowCount(), 0);
+    w.TabSheet2->N1Click();
+    QCOMPARE(w.TabSheet2->DBGridEh1->view()->model()->rowCount(), 0);
 }
 
 void TestInventoryWindow::buttonStates_data()
@@ -225,11 +230,11 @@ void TestInventoryWindow::buttonStates()
     for (int i = 0; i < records; ++i)
         s.pending(s.goods.jeans32, i + 1);
     InventoryWindow &w = s.open();
-    QCOMPARE(w.Label12->text(), count);
-    QCOMPARE(w.ff1->isEnabled(), allEnabled);
-    QCOMPARE(w.ff2->isEnabled(), allEnabled);
-    QCOMPARE(w.ff3->isEnabled(), oneEnabled);
-    QCOMPARE(w.ff4->isEnabled(), oneEnabled);
+    QCOMPARE(w.TabSheet3->Label12->text(), count);
+    QCOMPARE(w.TabSheet3->ff1->isEnabled(), allEnabled);
+    QCOMPARE(w.TabSheet3->ff2->isEnabled(), allEnabled);
+    QCOMPARE(w.TabSheet3->ff3->isEnabled(), oneEnabled);
+    QCOMPARE(w.TabSheet3->ff4->isEnabled(), oneEnabled);
 }
 
 void TestInventoryWindow::findGoods_data()
@@ -247,50 +252,50 @@ void TestInventoryWindow::findGoods()
     QFETCH(int, found);
     InventoryShop s;
     InventoryWindow &w = s.open();
-    fill(w.f2, code);
-    QCOMPARE(w.e8->text(), code);
-    QTest::keyClick(w.f2, Qt::Key_Return);
-    QCOMPARE(w.ADOQuery2->count(), found);
-    QCOMPARE(w.fgb1->isVisible(), found > 0);
-    QCOMPARE(w.overlayInFront(), found > 1);
+    fill(w.TabSheet3->f2, code);
+    QCOMPARE(w.TabSheet3->e8->text(), code);
+    QTest::keyClick(w.TabSheet3->f2, Qt::Key_Return);
+    QCOMPARE(w.TabSheet3->ADOQuery2->count(), found);
+    QCOMPARE(w.TabSheet3->fgb1->isVisible(), found > 0);
+    QCOMPARE(w.TabSheet3->overlayInFront(), found > 1);
     if (found == 0) {
         QCOMPARE(s.prompter.texts("message"),
                  QStringList{QStringLiteral("代码:") + code + QStringLiteral("没找到相应商品,请检查...")});
-        QCOMPARE(focused(), w.f2);
-        QCOMPARE(w.f2->selectedText(), code);
+        QCOMPARE(focused(), w.TabSheet3->f2);
+        QCOMPARE(w.TabSheet3->f2->selectedText(), code);
     } else if (found == 1) {
-        QCOMPARE(focused(), w.fe1);
-        QCOMPARE(QStringList({w.DBText1->text(), w.DBText2->text(), w.DBText3->text(), w.DBText4->text(),
-                              w.DBText5->text()}),
+        QCOMPARE(focused(), w.TabSheet3->fe1);
+        QCOMPARE(QStringList({w.TabSheet3->DBText1->text(), w.TabSheet3->DBText2->text(), w.TabSheet3->DBText3->text(), w.TabSheet3->DBText4->text(),
+                              w.TabSheet3->DBText5->text()}),
                  QStringList({"海澜", "男士衬衫", "A1001", "白", "M"}));
     } else {
-        QVERIFY(w.DBGridEh2->isAncestorOf(focused()));
+        QVERIFY(w.TabSheet3->DBGridEh2->isAncestorOf(focused()));
     }
     // The reset forgets the goods.
-    w.fb3->click();
-    QVERIFY(!w.fgb1->isVisible());
-    QVERIFY(w.f2->text().isEmpty());
+    w.TabSheet3->fb3->click();
+    QVERIFY(!w.TabSheet3->fgb1->isVisible());
+    QVERIFY(w.TabSheet3->f2->text().isEmpty());
 }
 
 void TestInventoryWindow::overlayChoice()
 {
     InventoryShop s;
     InventoryWindow &w = s.open();
-    fill(w.f2, QStringLiteral("A1001"));
-    QTest::keyClick(w.f2, Qt::Key_Return);
-    QVERIFY(w.overlayInFront());
+    fill(w.TabSheet3->f2, QStringLiteral("A1001"));
+    QTest::keyClick(w.TabSheet3->f2, Qt::Key_Return);
+    QVERIFY(w.TabSheet3->overlayInFront());
     // A new search in the overlay only reloads its list.
-    fill(w.e8, QStringLiteral(" 01L "));
-    w.pp1->click();
-    QCOMPARE(w.ADOQuery2->count(), 2);
-    QVERIFY(w.overlayInFront());
-    w.DBGridEh2->view()->setFocus();
-    QTest::keyClick(w.DBGridEh2->view(), Qt::Key_Down);
-    QTest::keyClick(w.DBGridEh2->view(), Qt::Key_Return);
-    QVERIFY(!w.overlayInFront());
-    QCOMPARE(focused(), w.fe1);
-    QCOMPARE(w.DBText4->text(), QStringLiteral("蓝"));
-    QCOMPARE(w.ADOQuery2->value("g_id").toLongLong(), s.goods.shirtBlueL);
+    fill(w.TabSheet3->e8, QStringLiteral(" 01L "));
+    w.TabSheet3->pp1->click();
+    QCOMPARE(w.TabSheet3->ADOQuery2->count(), 2);
+    QVERIFY(w.TabSheet3->overlayInFront());
+    w.TabSheet3->DBGridEh2->view()->setFocus();
+    QTest::keyClick(w.TabSheet3->DBGridEh2->view(), Qt::Key_Down);
+    QTest::keyClick(w.TabSheet3->DBGridEh2->view(), Qt::Key_Return);
+    QVERIFY(!w.TabSheet3->overlayInFront());
+    QCOMPARE(focused(), w.TabSheet3->fe1);
+    QCOMPARE(w.TabSheet3->DBText4->text(), QStringLiteral("蓝"));
+    QCOMPARE(w.TabSheet3->ADOQuery2->value("g_id").toLongLong(), s.goods.shirtBlueL);
 }
 
 void TestInventoryWindow::pendingListShowsEveryRecordAfterEachSave()
@@ -299,42 +304,42 @@ void TestInventoryWindow::pendingListShowsEveryRecordAfterEachSave()
     InventoryWindow &w = s.open();
     int saved = 0;
     for (const QString &code : {QStringLiteral("6900000000035"), QStringLiteral("6900000000011")}) {
-        QTest::keyClicks(w.f2, code);
-        QTest::keyClick(w.f2, Qt::Key_Return);
+        QTest::keyClicks(w.TabSheet3->f2, code);
+        QTest::keyClick(w.TabSheet3->f2, Qt::Key_Return);
         QTest::keyClicks(focused(), QStringLiteral("2"));
         QTest::keyClick(focused(), Qt::Key_Return);
         QTest::keyClicks(focused(), QStringLiteral("10"));
         QTest::keyClick(focused(), Qt::Key_Return);
-        QTest::keyClick(w.dp3, Qt::Key_Return);
+        QTest::keyClick(w.TabSheet3->dp3, Qt::Key_Return);
         ++saved;
         // The code just scanned filters the list no more: every pending
         // record shows, and the buttons for the whole list follow it.
-        QCOMPARE(w.ADOQuery1->count(), saved);
-        QCOMPARE(w.Label12->text(), QString::number(saved) + QStringLiteral("条"));
-        QCOMPARE(w.ff1->isEnabled(), saved >= 2);
-        QCOMPARE(w.ff2->isEnabled(), saved >= 2);
-        QCOMPARE(w.ff3->isEnabled(), true);
+        QCOMPARE(w.TabSheet3->ADOQuery1->count(), saved);
+        QCOMPARE(w.TabSheet3->Label12->text(), QString::number(saved) + QStringLiteral("条"));
+        QCOMPARE(w.TabSheet3->ff1->isEnabled(), saved >= 2);
+        QCOMPARE(w.TabSheet3->ff2->isEnabled(), saved >= 2);
+        QCOMPARE(w.TabSheet3->ff3->isEnabled(), true);
     }
-    QCOMPARE(w.fcb1->currentIndex(), 0); // all goods
-    QVERIFY(w.fcb1->findText(QStringLiteral("牛仔裤")) >= 0);
-    QVERIFY(w.fcb1->findText(QStringLiteral("男士衬衫")) >= 0);
+    QCOMPARE(w.TabSheet3->fcb1->currentIndex(), 0); // all goods
+    QVERIFY(w.TabSheet3->fcb1->findText(QStringLiteral("牛仔裤")) >= 0);
+    QVERIFY(w.TabSheet3->fcb1->findText(QStringLiteral("男士衬衫")) >= 0);
 }
 
 void TestInventoryWindow::saveByKeyboard()
 {
     InventoryShop s;
     InventoryWindow &w = s.open();
-    QTest::keyClicks(w.f2, QStringLiteral("6900000000035"));
-    QTest::keyClick(w.f2, Qt::Key_Return);
-    QCOMPARE(focused(), w.fe1);
+    QTest::keyClicks(w.TabSheet3->f2, QStringLiteral("6900000000035"));
+    QTest::keyClick(w.TabSheet3->f2, Qt::Key_Return);
+    QCOMPARE(focused(), w.TabSheet3->fe1);
     QTest::keyClicks(focused(), QStringLiteral("-3"));
     QTest::keyClick(focused(), Qt::Key_Return);
-    QCOMPARE(focused(), w.fe2);
+    QCOMPARE(focused(), w.TabSheet3->fe2);
     QTest::keyClicks(focused(), QStringLiteral("12.5"));
     QTest::keyClick(focused(), Qt::Key_Return);
-    QCOMPARE(focused(), w.dp3);
-    w.dp3->setDate(QDate(2026, 12, 2));
-    QTest::keyClick(w.dp3, Qt::Key_Return);
+    QCOMPARE(focused(), w.TabSheet3->dp3);
+    w.TabSheet3->dp3->setDate(QDate(2026, 12, 2));
+    QTest::keyClick(w.TabSheet3->dp3, Qt::Key_Return);
 
     QCOMPARE(s.prompter.texts("message"), QStringList{QStringLiteral("记录已添加,但未真实入库...")});
     const QSqlRecord row = s.db().firstRow(QStringLiteral("select g_id,i_amount,i_price,i_time,is_ok from in_goods"));
@@ -344,18 +349,18 @@ void TestInventoryWindow::saveByKeyboard()
     QCOMPARE(row.value("i_time").toString(), QStringLiteral("2026-12-02"));
     QCOMPARE(row.value("is_ok").toInt(), 0);
     // The entry starts again; the list shows the record, red for a negative quantity.
-    QVERIFY(w.f2->text().isEmpty());
-    QCOMPARE(w.fe1->text(), QStringLiteral("0"));
-    QCOMPARE(w.fe2->text(), QStringLiteral("0"));
-    QCOMPARE(w.dp3->date(), QDate(2026, 12, 13));
-    QVERIFY(!w.fgb1->isVisible());
-    QCOMPARE(focused(), w.f2);
-    QCOMPARE(w.Label12->text(), QStringLiteral("1条"));
-    QCOMPARE(w.DBGridEh4->cellText(0, 8), QStringLiteral("-37.5"));
-    QCOMPARE(rowColor(w.DBGridEh4, 0), QColor(Qt::red));
-    QCOMPARE(w.DBGridEh4->footerText(6), QStringLiteral("-3"));
-    QCOMPARE(w.DBGridEh4->footerText(7), QStringLiteral("12.5"));
-    QCOMPARE(w.DBGridEh4->footerText(8), QStringLiteral("-37.5"));
+    QVERIFY(w.TabSheet3->f2->text().isEmpty());
+    QCOMPARE(w.TabSheet3->fe1->text(), QStringLiteral("0"));
+    QCOMPARE(w.TabSheet3->fe2->text(), QStringLiteral("0"));
+    QCOMPARE(w.TabSheet3->dp3->date(), QDate(2026, 12, 13));
+    QVERIFY(!w.TabSheet3->fgb1->isVisible());
+    QCOMPARE(focused(), w.TabSheet3->f2);
+    QCOMPARE(w.TabSheet3->Label12->text(), QStringLiteral("1条"));
+    QCOMPARE(w.TabSheet3->DBGridEh4->cellText(0, 8), QStringLiteral("-37.5"));
+    QCOMPARE(rowColor(w.TabSheet3->DBGridEh4, 0), QColor(Qt::red));
+    QCOMPARE(w.TabSheet3->DBGridEh4->footerText(6), QStringLiteral("-3"));
+    QCOMPARE(w.TabSheet3->DBGridEh4->footerText(7), QStringLiteral("12.5"));
+    QCOMPARE(w.TabSheet3->DBGridEh4->footerText(8), QStringLiteral("-37.5"));
     // No stock moved yet.
     QVERIFY(!s.shop.stock(s.goods.jeans32).isValid());
 }
@@ -384,11 +389,11 @@ void TestInventoryWindow::saveRefusals()
     InventoryShop s;
     InventoryWindow &w = s.open();
     if (!code.isEmpty()) {
-        fill(w.f2, code);
-        w.fb1->click();
+        fill(w.TabSheet3->f2, code);
+        w.TabSheet3->fb1->click();
     }
-    w.fe1->setText(quantity);
-    w.fb2->click();
+    w.TabSheet3->fe1->setText(quantity);
+    w.TabSheet3->fb2->click();
     QCOMPARE(s.prompter.shown.size(), size_t(1));
     QCOMPARE(s.prompter.shown.front().kind, kind);
     if (!message.isEmpty())
@@ -416,12 +421,12 @@ void TestInventoryWindow::numberInputs()
     QFETCH(QString, afterLeave);
     InventoryShop s;
     InventoryWindow &w = s.open();
-    for (QLineEdit *number : {w.fe1, w.fe2}) {
+    for (QLineEdit *number : {w.TabSheet3->fe1, w.TabSheet3->fe2}) {
         number->setFocus();
         QCOMPARE(number->selectedText(), QStringLiteral("0")); // typing replaces the 0
         typeText(number, typed);
         QCOMPARE(number->text(), shown);
-        w.f2->setFocus();
+        w.TabSheet3->f2->setFocus();
         QCOMPARE(number->text(), afterLeave);
         // Emptied, it shows 0 at once.
         number->setFocus();
@@ -456,7 +461,7 @@ void TestInventoryWindow::keyMoves()
     start->setFocus();
     QTest::keyClick(start, Qt::Key(key));
     QCOMPARE(focused()->objectName(), to);
-    QCOMPARE(w.dp3->date(), QDate(2026, 12, 13)); // Up in the date moved the focus, not the date
+    QCOMPARE(w.TabSheet3->dp3->date(), QDate(2026, 12, 13)); // Up in the date moved the focus, not the date
 }
 
 void TestInventoryWindow::listedRecordsOnly_data()
@@ -497,10 +502,10 @@ void TestInventoryWindow::listedRecordsOnly()
     s.pending(9999, 9); // its goods are gone: never listed
     InventoryWindow &w = s.open();
     if (filter == QStringLiteral("name"))
-        choose(w.fcb1, QStringLiteral("男士衬衫"));
+        choose(w.TabSheet3->fcb1, QStringLiteral("男士衬衫"));
     else if (filter == QStringLiteral("code"))
-        fill(w.f2, QStringLiteral("B2001"));
-    QCOMPARE(w.ADOQuery1->count(), filter.isEmpty() ? 4 : 2);
+        fill(w.TabSheet3->f2, QStringLiteral("B2001"));
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), filter.isEmpty() ? 4 : 2);
     s.prompter.answer(true);
     w.findChild<QPushButton *>(button)->click();
     QCOMPARE(s.prompter.shown.front().kind, QStringLiteral("question"));
@@ -515,7 +520,7 @@ void TestInventoryWindow::listedRecordsOnly()
         stockNow << (v.isValid() ? v.toString() : QString());
     }
     QCOMPARE(stockNow, stock);
-    QCOMPARE(w.ADOQuery1->count(), listedAfter);
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), listedAfter);
 }
 
 void TestInventoryWindow::commitOneAndCancelOne()
@@ -524,29 +529,29 @@ void TestInventoryWindow::commitOneAndCancelOne()
     const qint64 first = s.pending(s.goods.jeans32, 1, 10, 1);
     const qint64 second = s.pending(s.goods.shirtWhiteM, 2, 10, 2);
     InventoryWindow &w = s.open();
-    QCOMPARE(w.ADOQuery1->value("i_id").toLongLong(), second); // newest first
+    QCOMPARE(w.TabSheet3->ADOQuery1->value("i_id").toLongLong(), second); // newest first
     // No leaves everything.
-    w.ff3->click();
+    w.TabSheet3->ff3->click();
     QCOMPARE(s.prompter.shown.back().caption, QStringLiteral("确定入库提示"));
     QCOMPARE(s.prompter.shown.back().text, QStringLiteral("确定入库当前男士衬衫的入库记录吗?"));
     QVERIFY(!s.isCommitted(second));
     s.prompter.answer(true);
-    w.ff3->click();
+    w.TabSheet3->ff3->click();
     QVERIFY(s.isCommitted(second));
     QVERIFY(!s.isCommitted(first));
     QCOMPARE(s.shop.stock(s.goods.shirtWhiteM).toDouble(), 2.0);
     QCOMPARE(s.prompter.last(), kUpdated);
-    QCOMPARE(w.ADOQuery1->count(), 1);
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 1);
     // The new stock shows in the goods list of the stock page.
-    QCOMPARE(entries(w.fcb2), QStringList{QStringLiteral("男士衬衫")});
+    QCOMPARE(entries(w.TabSheet2->fcb2), QStringList{QStringLiteral("男士衬衫")});
 
     s.prompter.answer(true);
-    w.ff4->click();
+    w.TabSheet3->ff4->click();
     QCOMPARE(s.prompter.shown.back().caption, QStringLiteral("撤消提示"));
     QCOMPARE(s.prompter.shown.back().text, QStringLiteral("确定撤消当前牛仔裤的入库记录吗?"));
     QCOMPARE(s.db().scalar(QStringLiteral("select count(*) from in_goods where i_id=?"), {first}).toInt(), 0);
-    QCOMPARE(w.Label12->text(), QStringLiteral("没有记录"));
-    QVERIFY(!w.ff3->isEnabled());
+    QCOMPARE(w.TabSheet3->Label12->text(), QStringLiteral("没有记录"));
+    QVERIFY(!w.TabSheet3->ff3->isEnabled());
 }
 
 void TestInventoryWindow::commitAllFailure()
@@ -561,14 +566,14 @@ void TestInventoryWindow::commitAllFailure()
     InventoryWindow &w = s.open();
     const QStringList before = s.dump();
     s.prompter.answer(true);
-    w.ff1->click();
+    w.TabSheet3->ff1->click();
     // The failure, then its cause as the user reads it.
     QCOMPARE(s.prompter.texts("message").size(), 1);
     const QString said = s.prompter.last();
     QVERIFY2(said.startsWith(kFailed + QStringLiteral("\r\n")), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("数据库操作出错")), qPrintable(said));
     QCOMPARE(s.dump(), before);
-    QCOMPARE(w.ADOQuery1->count(), 3);
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 3);
     QVERIFY(!w.isBusy());
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -582,7 +587,7 @@ void TestInventoryWindow::closeWaitsForCommitAll()
     // The close arrives while the records are being committed.
     QMetaObject::invokeMethod(&w, "close", Qt::QueuedConnection);
     s.prompter.answer(true);
-    w.ff1->click();
+    w.TabSheet3->ff1->click();
     // The run finished whole, then the window closed, without the test
     // having let any event through since the click.
     QCOMPARE(s.shop.stock(s.goods.jeans32).toDouble(), 6.0);
@@ -598,25 +603,25 @@ void TestInventoryWindow::goodsNameFilter()
     s.pending(s.goods.jeans33, 2);
     s.pending(s.goods.shirtWhiteM, 3);
     InventoryWindow &w = s.open();
-    choose(w.fcb1, QStringLiteral("牛仔裤"));
-    QCOMPARE(w.Label10->text(), QStringLiteral("当前[ 牛仔裤 ]未入库记录清单"));
-    QCOMPARE(w.ADOQuery1->count(), 2);
+    choose(w.TabSheet3->fcb1, QStringLiteral("牛仔裤"));
+    QCOMPARE(w.TabSheet3->Label10->text(), QStringLiteral("当前[ 牛仔裤 ]未入库记录清单"));
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 2);
     // The separator stands for all goods.
-    choose(w.fcb1, QStringLiteral("-------------------------"));
-    QCOMPARE(w.fcb1->currentIndex(), 0);
-    QCOMPARE(w.ADOQuery1->count(), 3);
-    QCOMPARE(w.Label10->text(), QStringLiteral("当前已记录的未入库记录清单"));
+    choose(w.TabSheet3->fcb1, QStringLiteral("-------------------------"));
+    QCOMPARE(w.TabSheet3->fcb1->currentIndex(), 0);
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 3);
+    QCOMPARE(w.TabSheet3->Label10->text(), QStringLiteral("当前已记录的未入库记录清单"));
     // A chosen name stays chosen while it has pending records.
-    choose(w.fcb1, QStringLiteral("牛仔裤"));
+    choose(w.TabSheet3->fcb1, QStringLiteral("牛仔裤"));
     s.prompter.answer(true);
-    w.ff3->click();
-    QCOMPARE(w.fcb1->currentText(), QStringLiteral("牛仔裤"));
-    QCOMPARE(w.ADOQuery1->count(), 1);
+    w.TabSheet3->ff3->click();
+    QCOMPARE(w.TabSheet3->fcb1->currentText(), QStringLiteral("牛仔裤"));
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 1);
     s.prompter.answer(true);
-    w.ff3->click();
-    QCOMPARE(w.fcb1->currentText(), QStringLiteral("显示所有商品类别"));
-    QCOMPARE(entries(w.fcb1), QStringList({"显示所有商品类别", "-------------------------", "男士衬衫"}));
-    QCOMPARE(w.ADOQuery1->count(), 1);
+    w.TabSheet3->ff3->click();
+    QCOMPARE(w.TabSheet3->fcb1->currentText(), QStringLiteral("显示所有商品类别"));
+    QCOMPARE(entries(w.TabSheet3->fcb1), QStringList({"显示所有商品类别", "-------------------------", "男士衬衫"}));
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 1);
 }
 
 void TestInventoryWindow::codeFilterKeptUntilReload()
@@ -625,12 +630,12 @@ void TestInventoryWindow::codeFilterKeptUntilReload()
     s.pending(s.goods.jeans32, 1);
     s.pending(s.goods.shirtWhiteM, 3);
     InventoryWindow &w = s.open();
-    fill(w.f2, QStringLiteral("B2001"));
-    QCOMPARE(w.ADOQuery1->count(), 1);
-    w.f2->clear();
-    QCOMPARE(w.ADOQuery1->count(), 1);
-    choose(w.fcb1, QStringLiteral("显示所有商品类别"));
-    QCOMPARE(w.ADOQuery1->count(), 2);
+    fill(w.TabSheet3->f2, QStringLiteral("B2001"));
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 1);
+    w.TabSheet3->f2->clear();
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 1);
+    choose(w.TabSheet3->fcb1, QStringLiteral("显示所有商品类别"));
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 2);
 }
 
 void TestInventoryWindow::deleteKey_data()
@@ -649,8 +654,8 @@ void TestInventoryWindow::deleteKey()
     InventoryWindow &w = s.open();
     if (history)
         w.PageControl1->setCurrentWidget(w.TabSheet1);
-    DataGrid *grid = history ? w.DBGridEh3 : w.DBGridEh4;
-    RecordSet *set = history ? w.ADOQuery5 : w.ADOQuery1;
+    DataGrid *grid = history ? w.TabSheet1->DBGridEh3 : w.TabSheet3->DBGridEh4;
+    RecordSet *set = history ? w.TabSheet1->ADOQuery5 : w.TabSheet3->ADOQuery1;
     QCOMPARE(set->value("i_id").toLongLong(), doomed);
     grid->view()->setFocus();
     QTest::keyClick(grid->view(), Qt::Key_Delete); // No: nothing happens
@@ -680,19 +685,19 @@ void TestInventoryWindow::history()
                    {s.goods.jeans33}); // before the 90 days
     InventoryWindow &w = s.open();
     w.PageControl1->setCurrentIndex(1);
-    QCOMPARE(w.ADOQuery5->count(), 2);
-    QCOMPARE(w.DBGridEh3->cellText(0, 6), QStringLiteral("-2"));
-    QCOMPARE(rowColor(w.DBGridEh3, 0), QColor(Qt::red));
-    QVERIFY(!rowColor(w.DBGridEh3, 1).isValid());
-    QCOMPARE(w.DBGridEh3->cellText(1, 9), QStringLiteral("正常入库"));
-    QCOMPARE(w.DBGridEh3->footerText(6), QStringLiteral("-1"));
-    fill(w.f1, QStringLiteral("牛仔"));
-    w.dp1->setDate(QDate(2025, 1, 1));
-    w.hp1->click();
-    QCOMPARE(w.ADOQuery5->count(), 2);
-    QCOMPARE(w.DBGridEh3->cellText(1, 9), QStringLiteral("退货入库"));
+    QCOMPARE(w.TabSheet1->ADOQuery5->count(), 2);
+    QCOMPARE(w.TabSheet1->DBGridEh3->cellText(0, 6), QStringLiteral("-2"));
+    QCOMPARE(rowColor(w.TabSheet1->DBGridEh3, 0), QColor(Qt::red));
+    QVERIFY(!rowColor(w.TabSheet1->DBGridEh3, 1).isValid());
+    QCOMPARE(w.TabSheet1->DBGridEh3->cellText(1, 9), QStringLiteral("正常入库"));
+    QCOMPARE(w.TabSheet1->DBGridEh3->footerText(6), QStringLiteral("-1"));
+    fill(w.TabSheet1->f1, QStringLiteral("牛仔"));
+    w.TabSheet1->dp1->setDate(QDate(2025, 1, 1));
+    w.TabSheet1->hp1->click();
+    QCOMPARE(w.TabSheet1->ADOQuery5->count(), 2);
+    QCOMPARE(w.TabSheet1->DBGridEh3->cellText(1, 9), QStringLiteral("退货入库"));
     // The pending list was not touched by the history.
-    QCOMPARE(w.Label12->text(), QStringLiteral("1条"));
+    QCOMPARE(w.TabSheet3->Label12->text(), QStringLiteral("1条"));
 }
 
 void TestInventoryWindow::reversal_data()
@@ -723,9 +728,9 @@ void TestInventoryWindow::reversal()
         s.shop.setStock(s.goods.shirtBlueL, 3);
     InventoryWindow &w = s.open();
     w.PageControl1->setCurrentIndex(2);
-    choose(w.fcb2, QStringLiteral("男士衬衫"));
+    choose(w.TabSheet2->fcb2, QStringLiteral("男士衬衫"));
     w.PageControl1->setCurrentIndex(1);
-    QCOMPARE(w.ADOQuery5->value("i_id").toLongLong(), id);
+    QCOMPARE(w.TabSheet1->ADOQuery5->value("i_id").toLongLong(), id);
     s.prompter.answer(yes);
     w.N5->trigger();
     QCOMPARE(s.prompter.shown.front().caption, QStringLiteral("确定返入库操作"));
@@ -735,15 +740,15 @@ void TestInventoryWindow::reversal()
     const QVariant now = s.shop.stock(s.goods.shirtBlueL);
     QCOMPARE(now.isValid() ? now.toString() : QString(), stock);
     QCOMPARE(s.isCommitted(id), stillCommitted);
-    QCOMPARE(w.ADOQuery5->count(), stillCommitted ? 2 : 1);
+    QCOMPARE(w.TabSheet1->ADOQuery5->count(), stillCommitted ? 2 : 1);
     if (stillCommitted)
         return;
     // The stock table shows the blue shirt's row red; the record is pending again.
-    QCOMPARE(w.ADOQuery4->value(1, "合计").toDouble(), -7.0);
-    QCOMPARE(rowColor(w.DBGridEh1, 1), QColor(Qt::red));
+    QCOMPARE(w.TabSheet2->ADOQuery4->value(1, "合计").toDouble(), -7.0);
+    QCOMPARE(rowColor(w.TabSheet2->DBGridEh1, 1), QColor(Qt::red));
     w.PageControl1->setCurrentIndex(0);
-    QCOMPARE(w.ADOQuery1->count(), 1);
-    QCOMPARE(w.ADOQuery1->value("i_id").toLongLong(), id);
+    QCOMPARE(w.TabSheet3->ADOQuery1->count(), 1);
+    QCOMPARE(w.TabSheet3->ADOQuery1->value("i_id").toLongLong(), id);
 }
 
 void TestInventoryWindow::popupEntries()
@@ -756,7 +761,7 @@ void TestInventoryWindow::popupEntries()
              QStringList({"刷新库存", "打印当前库存表", "反入库操作", "标题宽度设置", "标题自动适应宽度"}));
     for (const bool onHistory : {true, false}) {
         w.PageControl1->setCurrentIndex(onHistory ? 1 : 2);
-        QTableView *view = (onHistory ? w.DBGridEh3 : w.DBGridEh1)->view();
+        QTableView *view = (onHistory ? w.TabSheet1->DBGridEh3 : w.TabSheet2->DBGridEh1)->view();
         const QPoint at(20, 10);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &event);
@@ -776,31 +781,31 @@ void TestInventoryWindow::stockTable()
     stockShirts(s);
     InventoryWindow &w = s.open();
     w.PageControl1->setCurrentIndex(2);
-    QCOMPARE(entries(w.fcb2), QStringList{QStringLiteral("男士衬衫")});
-    QCOMPARE(w.Label19->text(), QStringLiteral("当前[ 男士衬衫 ]的库存明细一览表"));
-    QCOMPARE(w.Label21->text(), QStringLiteral("3类"));
-    QCOMPARE(titles(w.DBGridEh1), QStringList({"品牌", "商品信息|货号", "商品信息|颜色", "尺码|M", "尺码|L", "尺码|XL",
+    QCOMPARE(entries(w.TabSheet2->fcb2), QStringList{QStringLiteral("男士衬衫")});
+    QCOMPARE(w.TabSheet2->Label19->text(), QStringLiteral("当前[ 男士衬衫 ]的库存明细一览表"));
+    QCOMPARE(w.TabSheet2->Label21->text(), QStringLiteral("3类"));
+    QCOMPARE(titles(w.TabSheet2->DBGridEh1), QStringList({"品牌", "商品信息|货号", "商品信息|颜色", "尺码|M", "尺码|L", "尺码|XL",
                                                 "合计", "最近更新时间"}));
-    QCOMPARE(widths(w.DBGridEh1), QList<int>({80, 80, 80, 70, 70, 70, 70, 150}));
+    QCOMPARE(widths(w.TabSheet2->DBGridEh1), QList<int>({80, 80, 80, 70, 70, 70, 70, 150}));
     const auto row = [&](int r) {
         QStringList cells;
         for (int c = 0; c < 7; ++c)
-            cells << w.DBGridEh1->cellText(r, c);
+            cells << w.TabSheet2->DBGridEh1->cellText(r, c);
         return cells;
     };
     QCOMPARE(row(0), QStringList({"海澜", "A1001", "白", "2", "1,200", "", "1,202"}));
     QCOMPARE(row(1), QStringList({"海澜", "A1001", "蓝", "", "-7", "", "-7"}));
     QCOMPARE(row(2), QStringList({"雅戈尔", "Y7", "黑", "", "", "1", "1"}));
-    QVERIFY(!rowColor(w.DBGridEh1, 0).isValid());
-    QCOMPARE(rowColor(w.DBGridEh1, 1), QColor(Qt::red));
+    QVERIFY(!rowColor(w.TabSheet2->DBGridEh1, 0).isValid());
+    QCOMPARE(rowColor(w.TabSheet2->DBGridEh1, 1), QColor(Qt::red));
     QStringList footers;
     for (int c = 0; c < 8; ++c)
-        footers << w.DBGridEh1->footerText(c);
+        footers << w.TabSheet2->DBGridEh1->footerText(c);
     QCOMPARE(footers, QStringList({"合计:", "", "", "2", "1,193", "1", "1,196", ""}));
-    QCOMPARE(w.DBGridEh1->columns().at(0).footerAlignment, Qt::Alignment(Qt::AlignRight));
-    QCOMPARE(w.DBGridEh1->columns().at(7).alignment & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignLeft));
+    QCOMPARE(w.TabSheet2->DBGridEh1->columns().at(0).footerAlignment, Qt::Alignment(Qt::AlignRight));
+    QCOMPARE(w.TabSheet2->DBGridEh1->columns().at(7).alignment & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignLeft));
     // A title click sorts by that column; each column keeps its own marker.
-    QHeaderView *header = w.DBGridEh1->view()->horizontalHeader();
+    QHeaderView *header = w.TabSheet2->DBGridEh1->view()->horizontalHeader();
     const auto clickTitle = [&](int column) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
@@ -825,17 +830,17 @@ void TestInventoryWindow::stockTableWithoutSizes()
     InventoryWindow &w = s.open();
     // The first name (in pinyin order) has no size of size_info: the
     // message, no table.
-    QCOMPARE(entries(w.fcb2), QStringList({"红围巾", "男士衬衫"}));
+    QCOMPARE(entries(w.TabSheet2->fcb2), QStringList({"红围巾", "男士衬衫"}));
     QCOMPARE(s.prompter.texts("message"), QStringList{QStringLiteral("红围巾没有库存记录...")});
-    QVERIFY(w.DBGridEh1->columns().isEmpty());
-    choose(w.fcb2, QStringLiteral("男士衬衫"));
-    QCOMPARE(w.ADOQuery4->count(), 3);
+    QVERIFY(w.TabSheet2->DBGridEh1->columns().isEmpty());
+    choose(w.TabSheet2->fcb2, QStringLiteral("男士衬衫"));
+    QCOMPARE(w.TabSheet2->ADOQuery4->count(), 3);
     // Choosing it again leaves the table as it was.
-    choose(w.fcb2, QStringLiteral("红围巾"));
-    QCOMPARE(w.ADOQuery4->count(), 3);
-    QCOMPARE(w.Label19->text(), QStringLiteral("当前[ 男士衬衫 ]的库存明细一览表"));
+    choose(w.TabSheet2->fcb2, QStringLiteral("红围巾"));
+    QCOMPARE(w.TabSheet2->ADOQuery4->count(), 3);
+    QCOMPARE(w.TabSheet2->Label19->text(), QStringLiteral("当前[ 男士衬衫 ]的库存明细一览表"));
     // The printed report names the goods of the table, not the last choice.
-    QCOMPARE(w.stockReport().headerLines.value(0), QStringLiteral("[ 男士衬衫 ] 库存报表").prepend(s.shell->shopTitle));
+    QCOMPARE(w.TabSheet2->stockReport().headerLines.value(0), QStringLiteral("[ 男士衬衫 ] 库存报表").prepend(s.shell->options().shop_title));
 }
 
 void TestInventoryWindow::titleWidth_data()
@@ -874,8 +879,8 @@ void TestInventoryWindow::titleWidth()
     const IniFile ini(s.shell->iniPath());
     QCOMPARE(ini.value(QStringLiteral("config"), QStringLiteral("title_width")), written.isEmpty() ? QString() : written);
     const int width = written.isEmpty() ? 70 : written.toInt();
-    QCOMPARE(s.shell->options.title_width, width);
-    QCOMPARE(widths(w.DBGridEh1), QList<int>({width + 10, width + 10, width + 10, width, width, width, width, 150}));
+    QCOMPARE(s.shell->options().title_width, width);
+    QCOMPARE(widths(w.TabSheet2->DBGridEh1), QList<int>({width + 10, width + 10, width + 10, width, width, width, width, 150}));
 }
 
 void TestInventoryWindow::fitWidths()
@@ -883,11 +888,11 @@ void TestInventoryWindow::fitWidths()
     InventoryShop s;
     stockShirts(s);
     InventoryWindow &w = s.open();
-    QFont font = w.DBGridEh1->font();
+    QFont font = w.TabSheet2->DBGridEh1->font();
     font.setPointSize(10);
-    w.DBGridEh1->setFont(font);
+    w.TabSheet2->DBGridEh1->setFont(font);
     w.N7->trigger();
-    QCOMPARE(widths(w.DBGridEh1), QList<int>({50, 50, 50, 20, 20, 30, 50, 130}));
+    QCOMPARE(widths(w.TabSheet2->DBGridEh1), QList<int>({50, 50, 50, 20, 20, 30, 50, 130}));
     // The fitted widths are not kept: main.ini stays untouched.
     QVERIFY(!QFile::exists(s.shell->iniPath()));
 }
@@ -903,9 +908,9 @@ void TestInventoryWindow::printPreview()
     auto *preview = w.findChild<QPrintPreviewDialog *>(QStringLiteral("stockPreview"));
     QVERIFY(preview);
     QTRY_VERIFY(preview->isVisible());
-    QVERIFY(w.DBGridEh1->isColumnHidden(7));
+    QVERIFY(w.TabSheet2->DBGridEh1->isColumnHidden(7));
 
-    const GridReport report = w.stockReport();
+    const GridReport report = w.TabSheet2->stockReport();
     QCOMPARE(report.headerLines, QStringList({"城关服饰[ 男士衬衫 ] 库存报表", "(截止日期:2026-12-13)"}));
     QCOMPARE(report.headerPointSize, 20.0);
     QCOMPARE(report.afterGridLines, QStringList{QStringLiteral("打印时间:2026-12-13 10:30:00")});
@@ -913,7 +918,7 @@ void TestInventoryWindow::printPreview()
     // What the paper shows: titles in two rows, no latest-update column,
     // the footer and the print time.
     QImage page(595, 842, QImage::Format_RGB32);
-    const QList<ReportPage> pages = GridPrinter(*w.DBGridEh1, report).layout(page, QRectF(20, 20, 555, 802));
+    const QList<ReportPage> pages = GridPrinter(*w.TabSheet2->DBGridEh1, report).layout(page, QRectF(20, 20, 555, 802));
     QCOMPARE(pages.size(), 1);
     QStringList texts;
     for (const ReportCell &cell : pages.first())
@@ -926,7 +931,7 @@ void TestInventoryWindow::printPreview()
     QCOMPARE(texts.last(), report.afterGridLines.first());
 
     preview->reject();
-    QVERIFY(!w.DBGridEh1->isColumnHidden(7));
+    QVERIFY(!w.TabSheet2->DBGridEh1->isColumnHidden(7));
 }
 
 QTEST_MAIN(TestInventoryWindow)

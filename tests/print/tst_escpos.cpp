@@ -524,7 +524,7 @@ void TestEscPos::printerChoiceBoxWritesThePrinterSection()
     QCOMPARE(stored("cut"), QStringLiteral("1"));
     QTest::mouseClick(box.drawer, Qt::LeftButton, {}, QPoint(5, box.drawer->height() / 2));
     QCOMPARE(stored("drawer"), QStringLiteral("1"));
-    QCOMPARE(ReceiptOutput::load(IniFile(shop.shell->iniPath())).mode, ReceiptOutput::Mode::Image);
+    QCOMPARE(ReceiptOutput::fromOptions(shop.shell->options()).mode, ReceiptOutput::Mode::Image);
 
     // A text that names no printer is refused and the stored one comes back.
     box.device->selectAll();

@@ -734,7 +734,7 @@ void CheckoutTest::settledBillHandsBackToSales()
     c.sell(kShirtWhiteXL, "2", "50");
     c.clock.advance(1);
     const QString settleTime = c.shell->nowText();
-    const QString nextBill = c.shell->newBillNumber();
+    const QString nextBill = tillBillNumber(c.db(), c.clock.now().toString(QStringLiteral("yyyyMMddHHmmss")));
 
     openCheckout(c);
     CheckoutPanel &p = c.checkout();
@@ -980,10 +980,10 @@ void CheckoutTest::optionsActAtOnce()
     QCOMPARE(p.Label23->text(), QStringLiteral("22.5"));
     QVERIFY(!p.gb1->isVisible());
 
-    c.shell->writeOption("config", "checkup_type", 1);
+    c.shell->writeOption(&Options::checkup_type, 1);
     QCOMPARE(p.Label23->text(), QStringLiteral("22"));
     QCOMPARE(p.Label9->text(), QStringLiteral("78"));
-    c.shell->writeOption("config", "vipscore", true);
+    c.shell->writeOption(&Options::vipscore, true);
     QVERIFY(p.gb1->isVisible());
     QVERIFY(c.prompter.shown.empty());
 }

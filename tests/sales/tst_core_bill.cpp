@@ -86,6 +86,16 @@ void CoreBillTest::newNumberIsUnused()
     QFETCH(QString, number);
 
     TestShop shop;
+    // The numbers as this till makes them on either engine.
+    const auto asTill = [&](QStringList numbers) {
+        for (QString &n : numbers)
+            n = tillBillNumber(shop.db(), n);
+        return numbers;
+    };
+    openBills = asTill(openBills);
+    settledLines = asTill(settledLines);
+    settledBills = asTill(settledBills);
+    number = tillBillNumber(shop.db(), number);
     const Catalogue goods = addCatalogue(shop);
     for (const QString &bill : openBills)
         addOpenLine(shop.db(), bill, goods.socks, 1, 12);

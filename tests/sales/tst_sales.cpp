@@ -3,6 +3,7 @@
 
 #include "counterfixture.h"
 #include "datagrid.h"
+#include "goodspicker.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -215,7 +216,7 @@ void SalesTest::priceAutoFill()
     p.e1->setText("6900000000042");
     p.yp1Click();
     QCOMPARE(p.e3->text(), QStringLiteral("5")); // off by default
-    counter.shell->priceAutoFill = true;
+    counter.shell->writeOption(&Options::auto_input_price, true);
     p.e1->setText("6900000000042");
     p.yp1Click();
     QCOMPARE(p.e3->text(), QStringLiteral("12"));
@@ -225,7 +226,7 @@ void SalesTest::priceAutoFill()
     saved.auto_input_price = true;
     Counter restarted(saved);
     restarted.start();
-    QVERIFY(restarted.shell->priceAutoFill);
+    QVERIFY(restarted.shell->options().auto_input_price);
     SalesPanel &again = restarted.sales();
     again.e1->setText("6900000000042");
     again.yp1Click();
@@ -400,7 +401,7 @@ void SalesTest::priceLock()
     QCOMPARE(counter.openLines().size(), 1);
     QCOMPARE(counter.openLines().front().at(2).toDouble(), saved);
     // The lock does not stop the price auto-fill.
-    counter.shell->priceAutoFill = true;
+    counter.shell->writeOption(&Options::auto_input_price, true);
     p.e1->setText("6900000000042");
     p.yp1Click();
     QCOMPARE(p.e3->text(), QStringLiteral("12"));
@@ -471,7 +472,7 @@ void SalesTest::cancelBill()
     p.sp4Click();
     QVERIFY(counter.openLines(bill).isEmpty());
     QCOMPARE(counter.db().scalar("select count(*) from saled_info").toInt(), 1); // settled line stays
-    QCOMPARE(counter.bill(), QStringLiteral("20261213103100"));
+    QCOMPARE(counter.bill(), tillBillNumber(counter.db(), QStringLiteral("20261213103100")));
     QCOMPARE(p.ADOQuery6->count(), 0);
     QVERIFY(!p.sp3->isEnabled() && !p.sp4->isEnabled() && !p.sp5->isEnabled());
     QCOMPARE(p.fgb6->title(), QStringLiteral("当前没有帐单在销售..."));
@@ -818,18 +819,18 @@ void SalesTest::optionsActAtOnce()
     p.yp1Click();
     p.e3->setText("30");
 
-    counter.shell->writeOption("config", "checkup_type", 1);
+    counter.shell->writeOption(&Options::checkup_type, 1);
     QCOMPARE(p.Label6->text(), QStringLiteral("24")); // jiao and fen dropped
-    counter.shell->writeOption("config", "admin", true);
+    counter.shell->writeOption(&Options::admin, true);
     QVERIFY(p.fgb9->isVisible());
     QCOMPARE(p.Label41->text(), QStringLiteral("7"));
-    counter.shell->writeOption("config", "can_modidy", false);
+    counter.shell->writeOption(&Options::can_modidy, false);
     QCOMPARE(p.e3->text(), QStringLiteral("12"));
     QVERIFY(p.e3->isReadOnly());
-    counter.shell->writeOption("config", "can_modidy", true);
+    counter.shell->writeOption(&Options::can_modidy, true);
     QVERIFY(!p.e3->isReadOnly());
     // Add-up is read at each save.
-    counter.shell->writeOption("config", "sale_to_one", false);
+    counter.shell->writeOption(&Options::sale_to_one, false);
     p.sp2Click();
     counter.sell("6900000000042", "1", "12");
     QCOMPARE(counter.openLines().size(), 2);

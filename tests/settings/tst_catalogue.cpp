@@ -2,6 +2,7 @@
 // names, variants, brands, colours, size groups and automatic barcodes.
 
 #include "barcodes.h"
+#include "ean13.h"
 #include "goodsnames.h"
 #include "picklistbook.h"
 #include "testsupport.h"
@@ -542,7 +543,7 @@ void CatalogueTest::ean13()
 {
     QFETCH(QString, code);
     QFETCH(bool, valid);
-    QCOMPARE(barcodes::isEan13(code), valid);
+    QCOMPARE(ean13::isValid(code), valid);
 }
 
 void CatalogueTest::autoBarcodeUniqueAndValid()
@@ -550,14 +551,14 @@ void CatalogueTest::autoBarcodeUniqueAndValid()
     TestShop shop;
     VariantBook book(shop.db());
     const QString first = book.nextAutoBarcode();
-    QVERIFY(barcodes::isEan13(first));
+    QVERIFY(ean13::isValid(first));
     QVERIFY(first.startsWith(QStringLiteral("20")));
     QCOMPARE(barcodes::inStoreSerial(first), 1);
     // Asking again before saving gives the same number; after saving, the next.
     QCOMPARE(book.nextAutoBarcode(), first);
     QVERIFY(!book.add("衬衫", "CS", {"", "A01", "红", "L", first, "99"}));
     const QString second = book.nextAutoBarcode();
-    QVERIFY(barcodes::isEan13(second));
+    QVERIFY(ean13::isValid(second));
     QCOMPARE(barcodes::inStoreSerial(second), 2);
     QVERIFY(!book.add("衬衫", "CS", {"", "A01", "红", "XL", second, "99"}));
 

@@ -4,8 +4,8 @@
 
 #include "settingsfixture.h"
 
-#include "barcodes.h"
 #include "datagrid.h"
+#include "ean13.h"
 #include "recordset.h"
 
 #include <QCheckBox>
@@ -629,14 +629,14 @@ void GoodsPageTest::automaticBarcode()
     VariantsPanel &v = room.variants();
     v.FlatSpeedButton16->click();
     const QString first = v.t4->text();
-    QVERIFY2(barcodes::isEan13(first), qPrintable(first));
+    QVERIFY2(ean13::isValid(first), qPrintable(first));
     v.t1->setText(QStringLiteral("A01"));
     v.ft1->click();
     v.t1->setText(QStringLiteral("A01"));
     v.t3->setText(QStringLiteral("M"));
     v.FlatSpeedButton16->click();
     const QString second = v.t4->text();
-    QVERIFY(barcodes::isEan13(second));
+    QVERIFY(ean13::isValid(second));
     QVERIFY(second != first);
     v.ft1->click();
     QVERIFY2(room.prompter.shown.empty(), qPrintable(room.prompter.last()));

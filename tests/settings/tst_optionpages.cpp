@@ -204,10 +204,10 @@ void TestOptionPages::optionsSavedFromThePageActAtOnce()
     QVERIFY(changed.count() > 0);
     QCOMPARE(f.configLines(), QStringList({"auto_input_price=1", "can_modidy=1", "vipscore=1", "admin=1",
                                            "sale_to_one=1", "checkup_type=2", "overflow_store=1"}));
-    QCOMPARE(f.shell->priceAutoFill, true);
-    QCOMPARE(f.shell->options.vipscore, true);
-    QCOMPARE(f.shell->options.admin, true);
-    QCOMPARE(f.shell->options.overflow_store, true);
+    QCOMPARE(f.shell->options().auto_input_price, true);
+    QCOMPARE(f.shell->options().vipscore, true);
+    QCOMPARE(f.shell->options().admin, true);
+    QCOMPARE(f.shell->options().overflow_store, true);
     QCOMPARE(f.shell->amountText(2250), QStringLiteral("23"));
 
     // Stock module off again: negative stock is saved off though still ticked.
@@ -215,7 +215,7 @@ void TestOptionPages::optionsSavedFromThePageActAtOnce()
     QVERIFY(page.cb5->isChecked());
     page.FlatSpeedButton10->click();
     QCOMPARE(f.configLines().last(), QStringLiteral("overflow_store=0"));
-    QCOMPARE(f.shell->options.admin, false);
+    QCOMPARE(f.shell->options().admin, false);
 }
 
 void TestOptionPages::salespeopleAddedAndDeletedOnThePage()
@@ -507,7 +507,7 @@ void TestOptionPages::printPageShowsOptionsAndRestoresDefaults()
     QCOMPARE(QApplication::focusWidget(), page.Edit1);
     // Nothing is saved until the save button.
     QCOMPARE(f.configLines(), before);
-    QCOMPARE(f.shell->options.page_copies, 3.0);
+    QCOMPARE(f.shell->options().page_copies, 3.0);
     QVERIFY(f.prompter.shown.empty());
 }
 
@@ -522,7 +522,7 @@ void TestOptionPages::emptiedPrintFieldsShowWhatIsSaved()
     QCOMPARE(QStringList({page.Edit1->text(), page.Edit2->text(), page.Edit3->text(), page.Edit4->text(),
                           page.Edit5->text()}),
              QStringList({"1", "2.5", "6.35", "1.2", "2"}));
-    QCOMPARE(f.shell->options.page_left, 1.2);
+    QCOMPARE(f.shell->options().page_left, 1.2);
 }
 
 void TestOptionPages::layoutChoiceShownAtTheNextOpening()
@@ -550,7 +550,7 @@ void TestOptionPages::printFieldThatIsNoNumberNamedOnThePage()
     QCOMPARE(QApplication::focusWidget(), page.Edit4);
     QCOMPARE(page.Edit4->selectedText(), QStringLiteral("一点三"));
     QVERIFY(!IniFile(f.shell->iniPath()).exists());
-    QCOMPARE(f.shell->options.page_left, 1.3);
+    QCOMPARE(f.shell->options().page_left, 1.3);
 }
 
 void TestOptionPages::memberCardTabFollowsTheOptionsAndPreparesItsPage()
@@ -598,8 +598,8 @@ void TestOptionPages::receiptSwitchAndShopTextsSavedFromThePage()
         page.p1->click();
     }
     QCOMPARE(f.prompter.texts(QStringLiteral("message")), QStringList{QStringLiteral("保存成功,已更新当前参数...")});
-    QVERIFY(f.shell->options.print_ticket);
-    QCOMPARE(QStringList({f.shell->shopTitle, f.shell->shopAddress, f.shell->shopPhone}),
+    QVERIFY(f.shell->options().print_ticket);
+    QCOMPARE(QStringList({f.shell->options().shop_title, f.shell->options().shop_address, f.shell->options().shop_phone}),
              QStringList({"阿芳服饰", "新华路12号", "13900001111"}));
     // The next opening of the page shows what was saved.
     PrintSettingsPage again(*f.shell);

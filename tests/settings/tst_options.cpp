@@ -52,6 +52,8 @@ private slots:
     void optionsWrittenInOrderAndActAtOnce();
     void negativeStockFollowsTheStockModule_data();
     void negativeStockFollowsTheStockModule();
+    void switchesComeBackAfterARestart_data();
+    void switchesComeBackAfterARestart();
 
     void salespersonNames_data();
     void salespersonNames();
@@ -196,19 +198,55 @@ void TestOptions::optionsWrittenInOrderAndActAtOnce()
     QCOMPARE(f.configLines(), QStringList({"auto_input_price=1", "can_modidy=0", "vipscore=1", "admin=1",
                                            "sale_to_one=0", "checkup_type=2", "overflow_store=1"}));
     QVERIFY(changed.count() > 0);
-    const Options &now = f.shell->options;
+    const Options &now = f.shell->options();
     QCOMPARE(now.vipscore, true);
     QCOMPARE(now.admin, true);
     QCOMPARE(now.can_modidy, false);
     QCOMPARE(now.sale_to_one, false);
     QCOMPARE(now.overflow_store, true);
-    QCOMPARE(f.shell->priceAutoFill, true);
+    QCOMPARE(f.shell->options().auto_input_price, true);
     // The counter's amounts follow the new mode at once: half up.
     QCOMPARE(f.shell->amountText(249), QStringLiteral("2"));
     QCOMPARE(f.shell->amountText(250), QStringLiteral("3"));
     QCOMPARE(OperatingOptions::current(*f.shell).roundingMode, 2);
     // Other sections stay as they were.
     QCOMPARE(IniFile(f.shell->iniPath()).value(QStringLiteral("system"), QStringLiteral("type")), QStringLiteral("简约"));
+}
+
+void TestOptions::switchesComeBackAfterARestart_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<int>("rounding");
+    QTest::newRow("every switch on") << true << 3;
+    QTest::newRow("every switch off") << false << 1;
+}
+
+void TestOptions::switchesComeBackAfterARestart()
+{
+    QFETCH(bool, on);
+    QFETCH(int, rounding);
+    OptionsFixture f;
+    OperatingOptions saved;
+    saved.autoInputPrice = on;
+    saved.canModify = on;
+    saved.memberFunctions = on;
+    saved.stockModule = on;
+    saved.negativeStock = on;
+    saved.saleToOne = on;
+    saved.roundingMode = rounding;
+    saved.save(*f.shell);
+
+    // The next run reads main.ini afresh.
+    const Shell restarted(f.db(), f.clock, f.prompter, Options::load(IniFile(f.shell->iniPath())),
+                          f.shell->programFolder);
+    const OperatingOptions read = OperatingOptions::current(restarted);
+    QCOMPARE(read.autoInputPrice, on);
+    QCOMPARE(read.canModify, on);
+    QCOMPARE(read.memberFunctions, on);
+    QCOMPARE(read.stockModule, on);
+    QCOMPARE(read.negativeStock, on);
+    QCOMPARE(read.saleToOne, on);
+    QCOMPARE(read.roundingMode, rounding);
 }
 
 void TestOptions::negativeStockFollowsTheStockModule_data()
@@ -233,7 +271,7 @@ void TestOptions::negativeStockFollowsTheStockModule()
     o.save(*f.shell);
     QCOMPARE(IniFile(f.shell->iniPath()).value(QStringLiteral("config"), QStringLiteral("overflow_store")),
              saved ? QStringLiteral("1") : QStringLiteral("0"));
-    QCOMPARE(f.shell->options.overflow_store, saved);
+    QCOMPARE(f.shell->options().overflow_store, saved);
 }
 
 void TestOptions::salespersonNames_data()
@@ -652,7 +690,7 @@ void TestOptions::emptiedPrintFieldsSaveTheirDefaults()
     QCOMPARE(p.save(*f.shell), std::nullopt);
     QCOMPARE(f.configLines(), QStringList({"page_copies=1", "report_type=0", "page_top=2.5", "page_bottom=6.35",
                                            "page_left=1.2", "page_right=2", "print_ticket=0"}));
-    const Options &now = f.shell->options;
+    const Options &now = f.shell->options();
     QCOMPARE(QList<double>({now.page_copies, now.page_top, now.page_bottom, now.page_left, now.page_right}),
              QList<double>({1, 2.5, 6.35, 1.2, 2}));
 }
@@ -665,8 +703,8 @@ void TestOptions::printLayoutSavedAndReadBack()
     p.copies = QStringLiteral(" 3 ");
     QVERIFY(!p.save(*f.shell));
     QCOMPARE(f.configLines().mid(0, 2), QStringList({"page_copies=3", "report_type=1"}));
-    QCOMPARE(f.shell->options.report_type, 1.0);
-    QCOMPARE(f.shell->options.page_copies, 3.0);
+    QCOMPARE(f.shell->options().report_type, 1.0);
+    QCOMPARE(f.shell->options().page_copies, 3.0);
     // The next opening of the page, and the next start, show it chosen.
     QCOMPARE((f.shell->reloadOptions(), PrintSettings::fromShell(*f.shell)).withSpecs, true);
 }
@@ -701,14 +739,14 @@ void TestOptions::printPageRoundTrip()
              QStringList({"2", "3.5", "0", "30", "1.25"}));
     QCOMPARE(back.withSpecs, true);
     QCOMPARE(back.printTicket, true);
-    QCOMPARE(restarted->options.print_ticket, true);
+    QCOMPARE(restarted->options().print_ticket, true);
     QCOMPARE(QStringList({back.shopTitle, back.shopAddress, back.shopPhone}),
              QStringList({"阿芳服饰", "新华路12号", "0571-88886666"}));
 
     PrintSettings off = back;
     off.printTicket = false;
     QCOMPARE(off.save(*restarted), std::nullopt);
-    QCOMPARE(restart()->options.print_ticket, false);
+    QCOMPARE(restart()->options().print_ticket, false);
 }
 
 void TestOptions::printFieldThatIsNoNumberRefused_data()
@@ -747,7 +785,7 @@ void TestOptions::printFieldThatIsNoNumberRefused()
     QCOMPARE(int(refusal->entry), field);
     QCOMPARE(refusal->message, message);
     QCOMPARE(f.configLines(), before);
-    QCOMPARE(f.shell->options.page_top, 3.0);
+    QCOMPARE(f.shell->options().page_top, 3.0);
 }
 
 void TestOptions::operatingOptionsRoundTrip_data()

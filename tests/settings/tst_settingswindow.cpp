@@ -90,13 +90,13 @@ void SettingsWindowTest::memberCardTabFollowsOptions()
     SettingsRoom room;
     SettingsWindow &w = room.open();
     QVERIFY(!w.PageControl1->isTabVisible(SettingsWindow::MemberCards));
-    room.shell->writeOption(QStringLiteral("config"), QStringLiteral("vipscore"), true);
+    room.shell->writeOption(&Options::vipscore, true);
     QVERIFY(w.PageControl1->isTabVisible(SettingsWindow::MemberCards));
-    room.shell->writeOption(QStringLiteral("config"), QStringLiteral("vipscore"), false);
+    room.shell->writeOption(&Options::vipscore, false);
     QVERIFY(!w.PageControl1->isTabVisible(SettingsWindow::MemberCards));
 
     // A window opened with member functions on shows the tab from the start.
-    room.shell->writeOption(QStringLiteral("config"), QStringLiteral("vipscore"), true);
+    room.shell->writeOption(&Options::vipscore, true);
     QVERIFY(room.open().PageControl1->isTabVisible(SettingsWindow::MemberCards));
 }
 

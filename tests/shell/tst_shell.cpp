@@ -4,8 +4,13 @@
 #include "counterfixture.h"
 #include "datagrid.h"
 #include "dialogprompter.h"
+#include "goodspicker.h"
 #include "historypanel.h"
+#include "inventorywindow.h"
 #include "qttranslation.h"
+#include "recordset.h"
+#include "stockin.h"
+#include "stockinpage.h"
 #include "summarypanel.h"
 
 #include <QDateEdit>
@@ -26,6 +31,7 @@ private slots:
     void showEnablesDueCards();
     void timerShowsClockAndHeldBills();
     void closeDeletesOpenLines();
+    void quitDuringStockInCommitWaits();
     void bannerFromProgramFolder();
     void qtTextsInChinese();
     void datesInChinese();
@@ -71,7 +77,7 @@ void ShellTest::navigationBar()
     QCOMPARE(w.mp5->x(), mp5Left);
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("禾川简约商铺POS系统"));
     // Switching the stock module on in a running program does not move the bar.
-    counter.shell->options.admin = !stockModule;
+    counter.shell->writeOption(&Options::admin, !stockModule);
     w.mp1Click();
     QCOMPARE(w.mp6->isVisible(), mp6Visible);
     QCOMPARE(counter.sales().fgb9->isVisible(), !stockModule); // the stock box follows at once
@@ -164,6 +170,45 @@ void ShellTest::closeDeletesOpenLines()
     QVERIFY(counter.prompter.shown.empty()); // no question asked
     QCOMPARE(joinedValues(counter.db(), "select ck_no from saled_info order by s_id"),
              QStringLiteral("20200101000000"));
+}
+
+void ShellTest::quitDuringStockInCommitWaits()
+{
+    Counter counter;
+    counter.start();
+    MainWindow &w = *counter.window;
+    counter.sell("6900000000011", "1", "99"); // an open bill line, cleared when the program closes
+    StockIn stockIn(counter.db(), counter.clock);
+    const qint64 goods = counter.db().scalar("select g_id from goods_info where barcode='6900000000011'").toLongLong();
+    const double stockBefore = counter.shop.stock(goods).toDouble();
+    stockIn.save({goods, 2, 10, QDate(2026, 12, 13)});
+    stockIn.save({goods, 3, 10, QDate(2026, 12, 13)});
+    w.mp6Click();
+    auto *inventory = qobject_cast<InventoryWindow *>(w.openWindow());
+    QVERIFY(inventory);
+    QCOMPARE(inventory->TabSheet3->ADOQuery1->count(), 2);
+
+    // The quit signal arrives while the commit's transaction is open.
+    bool quitDuringCommit = false;
+    bool bothStayed = false;
+    bool linesKeptDuringCommit = false;
+    QTimer::singleShot(0, &w, [&] {
+        quitDuringCommit = counter.db().inTransaction();
+        w.quit();
+        bothStayed = inventory->isVisible() && w.isVisible();
+        linesKeptDuringCommit = counter.db().scalar("select count(*) from saled_info where is_ok=0").toInt() == 1;
+    });
+    counter.prompter.answer(true);
+    inventory->TabSheet3->ff1Click();
+    QVERIFY(quitDuringCommit);
+    QVERIFY(bothStayed);
+    QVERIFY(linesKeptDuringCommit);
+    // Once the commit is written the inventory window closes, then the program.
+    QCOMPARE(counter.db().scalar("select count(*) from in_goods where is_ok=1").toInt(), 2);
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!w.openWindow());
+    QCOMPARE(counter.db().scalar("select count(*) from saled_info where is_ok=0").toInt(), 0);
+    QCOMPARE(counter.shop.stock(goods).toDouble(), stockBefore + 5);
 }
 
 void ShellTest::bannerFromProgramFolder()

@@ -210,6 +210,12 @@ QVariantList rowTexts(Database &db, const QString &sql, const QString &separator
     return texts;
 }
 
+QString tillBillNumber(Database &db, const QString &timeNumber)
+{
+    return db.engineInfo().isShared() ? timeNumber + QStringLiteral("%1").arg(db.till(), 2, 10, QLatin1Char('0'))
+                                      : timeNumber;
+}
+
 void dropTrigger(Database &db, const QString &name, const QString &table)
 {
     if (db.engine() == EngineKind::Sqlite)

@@ -69,6 +69,9 @@ void injectFault(Database &db, const QString &name, const QString &event, const 
 // A trigger running one plain statement (no values of the row) at `event`.
 void addTrigger(Database &db, const QString &name, const QString &event, const QString &statement);
 
+// A bill number of the time number `yyyyMMddHHmmss` as till 1 makes it: on
+// a shared database the till's two digits follow.
+QString tillBillNumber(Database &db, const QString &timeNumber);
 void dropTrigger(Database &db, const QString &name, const QString &table);
 // Each row of a statement as one text, its columns joined by `separator`,
 // a decimal number written as a REAL column holds it ("50.0", "55.5")

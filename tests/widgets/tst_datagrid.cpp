@@ -131,6 +131,7 @@ private slots:
     void findNext_data();
     void findNext();
     void findDialog();
+    void failedRefreshSaysSo();
     void pagedSetReadsAsTheGridNeeds();
     void cellLookFollowsTheRows();
     void highlightedRowIsTheCurrentRecord();
@@ -730,6 +731,24 @@ void TestDataGrid::findDialog()
     QTest::keyClick(lines.view(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(lines.set.currentRow(), 2);
     QCOMPARE(prompter.texts(QStringLiteral("message")), QStringList{QStringLiteral("未找到: scarf")});
+}
+
+void TestDataGrid::failedRefreshSaysSo()
+{
+    Lines lines;
+    lines.grid.setColumns(lineColumns());
+    ScriptedPrompter prompter;
+    lines.grid.setPrompter(&prompter);
+    QVERIFY(reopen_keep_pos(&lines.set));
+    QVERIFY(prompter.shown.empty());
+    // The refresh meets an engine error: the grid is empty and says why.
+    lines.shop.db().execute(QStringLiteral("alter table saled_info rename to saled_gone"));
+    QVERIFY(!reopen_keep_pos(&lines.set));
+    QCOMPARE(lines.set.count(), 0);
+    const QStringList errors = prompter.texts(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.front().startsWith(QStringLiteral("列表没有刷新")), qPrintable(errors.front()));
+    QVERIFY(errors.front().size() > QStringLiteral("列表没有刷新,现在显示为空:\r\n").size());
 }
 
 void TestDataGrid::pagedSetReadsAsTheGridNeeds()

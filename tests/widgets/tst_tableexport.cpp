@@ -401,7 +401,7 @@ void TableExportTest::saveDialogProposesNameAndLastFolder()
     ScriptedPrompter prompter;
     Shell shell(list.shop.db(), clock, prompter, Options(), list.shop.folder());
     QTemporaryDir dir;
-    shell.exportFolder = dir.path();
+    shell.setExportFolder(dir.path());
     GridExport exporting(&list.grid, shell, {QStringLiteral("历史帐单"), true, {}});
     QCOMPARE(exporting.proposedPath(ExportFormat::Excel), dir.filePath(QStringLiteral("历史帐单-20261213.xlsx")));
 
@@ -416,7 +416,7 @@ void TableExportTest::saveDialogProposesNameAndLastFolder()
     dialog->selectFile(chosen);
     static_cast<QDialog *>(dialog)->accept();
     QVERIFY(QFileInfo::exists(chosen));
-    QCOMPARE(shell.exportFolder, QDir(other.path()).absolutePath());
+    QCOMPARE(shell.exportFolder(), QDir(other.path()).absolutePath());
     QCOMPARE(exporting.proposedPath(ExportFormat::Pdf), other.filePath(QStringLiteral("历史帐单-20261213.pdf")));
 }
 

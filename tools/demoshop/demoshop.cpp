@@ -1,5 +1,6 @@
 #include "demoshop.h"
 
+#include "ean13.h"
 #include "scorebook.h"
 
 #include "funlib.h"
@@ -155,15 +156,6 @@ QStringList listOf(const char *commaSeparated)
 double round2(double value)
 {
     return std::round(value * 100.0) / 100.0;
-}
-
-// EAN-13: twelve digits and their check digit.
-QString ean13(const QString &twelveDigits)
-{
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += (twelveDigits.at(i).unicode() - '0') * (i % 2 == 0 ? 1 : 3);
-    return twelveDigits + QChar(u'0' + (10 - sum % 10) % 10);
 }
 
 // One INSERT prepared once and run for many rows on the shop's connection.
@@ -353,7 +345,7 @@ private:
 
     QString takeBarcode()
     {
-        return ean13(QStringLiteral("69%1").arg(m_nextBarcode++, 10, 10, QLatin1Char('0')));
+        return ean13::complete(QStringLiteral("69%1").arg(m_nextBarcode++, 10, 10, QLatin1Char('0')));
     }
 
     // The catalogue adds a name first (name and short code only, no brand);

@@ -147,7 +147,7 @@ ReturnResult ReturnService::returnLine(qint64 lineId, double quantity, bool stoc
                 throw Refusal{check.message};
 
             const QDateTime now = m_clock.now();
-            const QString nowText = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QString nowText = dateTimeText(now);
             const money::Cents refunded = refund(*line, quantity);
             const double refundValue = money::toDouble(refunded);
             // The bill's new amount is written as a value worked out in cents,

@@ -2,7 +2,8 @@
 
 #include "billhistory.h"
 #include "datagrid.h"
-#include "daycloseview.h"
+#include "dayclosedialog.h"
+#include "formkit.h"
 #include "funlib.h"
 #include "gridexport.h"
 #include "historycontrols.h"
@@ -16,7 +17,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,17 +40,20 @@ QList<GridColumn> billColumns()
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     using F = GridColumn::Footer;
     return {
-        {QStringLiteral("checkout_time"), QStringLiteral("结帐时间"), {}, 145, left, {}, F::None, {}, {}},
-        {QStringLiteral("ck_rate"), QStringLiteral("折扣率"), {}, 61, centre, {}, F::Avg, {}, {}},
-        {QStringLiteral("ck_total"), QStringLiteral("合计金额"), {}, 100, right, {}, F::Sum, {}, {}},
-        {QStringLiteral("get_money"), QStringLiteral("收取现金"), {}, 91, right, {}, F::Sum, {}, {}},
-        {QStringLiteral("back_money"), QStringLiteral("找回金额"), {}, 114, right, {}, F::Sum, {},
-         QStringLiteral("#.0#元")},
-        {QStringLiteral("check_man"), QStringLiteral("营业员"), {}, 83, centre, {}, F::None, {}, {}},
+        {.field = QStringLiteral("checkout_time"), .title = QStringLiteral("结帐时间"), .width = 145, .alignment = left},
+        {.field = QStringLiteral("ck_rate"), .title = QStringLiteral("折扣率"), .width = 61, .alignment = centre,
+         .footer = F::Avg},
+        {.field = QStringLiteral("ck_total"), .title = QStringLiteral("合计金额"), .width = 100, .alignment = right,
+         .footer = F::Sum},
+        {.field = QStringLiteral("get_money"), .title = QStringLiteral("收取现金"), .width = 91, .alignment = right,
+         .footer = F::Sum},
+        {.field = QStringLiteral("back_money"), .title = QStringLiteral("找回金额"), .width = 114, .alignment = right,
+         .footer = F::Sum, .footerFormat = QStringLiteral("#.0#元")},
+        {.field = QStringLiteral("check_man"), .title = QStringLiteral("营业员"), .width = 83, .alignment = centre},
         {QString(), QStringLiteral("会员"), {}, 20, left, {}, F::None, {}, {}},
-        {QStringLiteral("v_num"), QStringLiteral("卡号"), {}, 70, left, {}, F::None, {}, {}},
-        {QStringLiteral("c_name"), QStringLiteral("持卡人"), {}, 60, left, {}, F::None, {}, {}},
-        {QStringLiteral("ck_no"), QStringLiteral("帐单号"), {}, 120, centre, {}, F::None, {}, {}},
+        {.field = QStringLiteral("v_num"), .title = QStringLiteral("卡号"), .width = 70, .alignment = left},
+        {.field = QStringLiteral("c_name"), .title = QStringLiteral("持卡人"), .width = 60, .alignment = left},
+        {.field = QStringLiteral("ck_no"), .title = QStringLiteral("帐单号"), .width = 120, .alignment = centre},
     };
 }
 
@@ -62,17 +65,20 @@ QList<GridColumn> lineColumns()
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto centre = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    using F = GridColumn::Footer;
     return {
-        {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 86, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_name"), QStringLiteral("名称"), goods, 140, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_type"), QStringLiteral("货号"), goods, 60, centre, {}, F::None, {}, {}},
-        {QStringLiteral("g_color"), QStringLiteral("颜色"), goods, 60, centre, {}, F::None, {}, {}},
-        {QStringLiteral("g_style"), QStringLiteral("尺码"), goods, 60, centre, {}, F::None, {}, {}},
-        {QStringLiteral("s_amount"), QStringLiteral("销售数量"), {}, 60, right, {}, F::None, {}, {}},
-        {QStringLiteral("s_price"), QStringLiteral("单价"), {}, 64, right, {}, F::None, {}, {}},
-        {QStringLiteral("s_rate"), QStringLiteral("折扣"), {}, 64, right, {}, F::None, {}, {}},
-        {QStringLiteral("s_total"), QStringLiteral("小计金额(折扣后)"), {}, 151, right, {}, F::None, {}, {}},
+        {.field = QStringLiteral("c_name"), .title = QStringLiteral("品牌"), .width = 86, .alignment = left},
+        {.field = QStringLiteral("g_name"), .title = QStringLiteral("名称"), .upperTitle = goods, .width = 140,
+         .alignment = left},
+        {.field = QStringLiteral("g_type"), .title = QStringLiteral("货号"), .upperTitle = goods, .width = 60,
+         .alignment = centre},
+        {.field = QStringLiteral("g_color"), .title = QStringLiteral("颜色"), .upperTitle = goods, .width = 60,
+         .alignment = centre},
+        {.field = QStringLiteral("g_style"), .title = QStringLiteral("尺码"), .upperTitle = goods, .width = 60,
+         .alignment = centre},
+        {.field = QStringLiteral("s_amount"), .title = QStringLiteral("销售数量"), .width = 60, .alignment = right},
+        {.field = QStringLiteral("s_price"), .title = QStringLiteral("单价"), .width = 64, .alignment = right},
+        {.field = QStringLiteral("s_rate"), .title = QStringLiteral("折扣"), .width = 64, .alignment = right},
+        {.field = QStringLiteral("s_total"), .title = QStringLiteral("小计金额(折扣后)"), .width = 151, .alignment = right},
     };
 }
 
@@ -137,18 +143,18 @@ void HistoryPanel::buildControls()
 {
     FlatGroupBox5 = named(new QGroupBox(QStringLiteral("请选择查询日期范围"), this), "FlatGroupBox5");
     Label11 = named(new QLabel(QStringLiteral("开始:"), FlatGroupBox5), "Label11");
-    dp1 = history_ui::datePicker(FlatGroupBox5, "dp1");
+    dp1 = formkit::datePicker(FlatGroupBox5, "dp1", formkit::DateLook::ShortEntry);
     Label10 = named(new QLabel(QStringLiteral("-"), FlatGroupBox5), "Label10");
     Label12 = named(new QLabel(QStringLiteral("结束:"), FlatGroupBox5), "Label12");
-    dp2 = history_ui::datePicker(FlatGroupBox5, "dp2");
+    dp2 = formkit::datePicker(FlatGroupBox5, "dp2", formkit::DateLook::ShortEntry);
     Label39 = named(new QLabel(QStringLiteral("会员卡号或持卡人:"), FlatGroupBox5), "Label39");
     et1 = named(new QLineEdit(FlatGroupBox5), "et1");
     textlimit::limit(et1, textlimit::kLine);
     Label44 = named(new QLabel(QStringLiteral("营业员:"), FlatGroupBox5), "Label44");
     et2 = named(new QLineEdit(FlatGroupBox5), "et2");
     textlimit::limit(et2, textlimit::kLine);
-    history_ui::useLargeFont(et1);
-    history_ui::useLargeFont(et2);
+    formkit::setPixelSize(et1, formkit::kEntryPixels);
+    formkit::setPixelSize(et2, formkit::kEntryPixels);
     hp1 = named(new QPushButton(QStringLiteral("查询"), FlatGroupBox5), "hp1");
     hp2 = named(new QPushButton(QStringLiteral("返回销售"), FlatGroupBox5), "hp2");
     hpp = named(new QPushButton(QStringLiteral("补打帐单"), FlatGroupBox5), "hpp");
@@ -253,9 +259,15 @@ void HistoryPanel::wireEvents()
     connect(hpp, &QPushButton::clicked, this, &HistoryPanel::hppClick);
     connect(hpv, &QPushButton::clicked, this, &HistoryPanel::hpvClick);
     connect(hpd, &QPushButton::clicked, this, &HistoryPanel::hpdClick);
-    for (QWidget *w : {static_cast<QWidget *>(dp1), static_cast<QWidget *>(dp2), static_cast<QWidget *>(et1),
-                       static_cast<QWidget *>(et2)})
-        w->installEventFilter(this);
+    // Enter in a date picker or a filter searches.
+    for (QDateEdit *picker : {dp1, dp2}) {
+        formkit::KeyRouter::install(picker, {{Qt::Key_Return, [this, picker] {
+                                                  picker->interpretText();
+                                                  hp1Click();
+                                              }}});
+    }
+    for (QLineEdit *filter : {et1, et2})
+        formkit::KeyRouter::install(filter, {{Qt::Key_Return, [this] { hp1Click(); }}});
 
     connect(ADOQuery7, &RecordSet::opened, this, &HistoryPanel::updateBillButtons);
     connect(ADOQuery7, &RecordSet::currentChanged, this, &HistoryPanel::DataSource7DataChange);
@@ -269,26 +281,9 @@ void HistoryPanel::wireEvents()
     enableGridExport(DBGridEh1, m_shell, {QStringLiteral("帐单明细"), false, {}});
 }
 
-bool HistoryPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-
-    // Enter in a date picker or a filter searches.
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (!enter || modifiers != Qt::NoModifier)
-        return false;
-    if (auto *picker = qobject_cast<QDateEdit *>(watched))
-        picker->interpretText();
-    hp1Click();
-    return true;
-}
-
 bool HistoryPanel::run(const std::function<void()> &handler)
 {
-    return runHandler(m_shell.prompter, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void HistoryPanel::enterPanel()
@@ -342,7 +337,7 @@ void HistoryPanel::hp1Click()
 void HistoryPanel::updateBillButtons()
 {
     const bool listed = has_records(ADOQuery7);
-    hpp->setEnabled(m_shell.options.print_ticket && listed);
+    hpp->setEnabled(m_shell.options().print_ticket && listed);
     hpv->setEnabled(listed);
 }
 
@@ -409,7 +404,7 @@ void HistoryPanel::N1Click()
         ReturnResult result;
         {
             WaitCursor wait;
-            result = returns.returnLine(line->lineId, check.quantity, m_shell.options.admin);
+            result = returns.returnLine(line->lineId, check.quantity, m_shell.options().admin);
             if (result.ok())
                 reopen_keep_pos(ADOQuery7);
         }

@@ -53,9 +53,6 @@ signals:
     // The day's close of a range is to be printed and kept.
     void dayClosePrintRequested(const QStringList &lines, const QDate &from, const QDate &to);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
     void wireEvents();

@@ -1,6 +1,7 @@
 #include "summarypanel.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "funlib.h"
 #include "gridexport.h"
 #include "historycontrols.h"
@@ -26,10 +27,10 @@ QList<GridColumn> goodsColumns()
 {
     using F = GridColumn::Footer;
     return {
-        {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 80, Qt::AlignCenter, {}, F::Text,
-         QStringLiteral("合计:"), {}, Qt::AlignRight},
-        {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}, 120, Qt::AlignLeft | Qt::AlignVCenter, {}, F::Count,
-         {}, QStringLiteral("0种商品种类")},
+        {.field = QStringLiteral("c_name"), .title = QStringLiteral("品牌"), .width = 80, .alignment = Qt::AlignCenter,
+         .footer = F::Text, .footerText = QStringLiteral("合计:"), .footerAlignment = Qt::AlignRight},
+        {.field = QStringLiteral("g_name"), .title = QStringLiteral("商品名称"), .width = 120,
+         .alignment = Qt::AlignLeft | Qt::AlignVCenter, .footer = F::Count, .footerFormat = QStringLiteral("0种商品种类")},
     };
 }
 
@@ -41,18 +42,22 @@ QList<GridColumn> detailColumns()
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     using F = GridColumn::Footer;
     return {
-        {QStringLiteral("ct"), QStringLiteral("汇总月份"), {}, 60, left, {}, F::Text, QStringLiteral("共计:"), {},
-         Qt::AlignRight},
-        {QStringLiteral("g_type"), QStringLiteral("货号"), variant, 60, centre, {}, F::None, {}, {}},
-        {QStringLiteral("g_color"), QStringLiteral("颜色"), variant, 60, centre, {}, F::None, {}, {}},
-        {QStringLiteral("g_style"), QStringLiteral("尺码"), variant, 60, centre, {}, F::None, {}, {}},
-        {QStringLiteral("sm"), QStringLiteral("数量"), {}, 85, right, QStringLiteral("#.#"), F::Sum, {}, {}},
-        {QStringLiteral("sp"), QStringLiteral("均单价"), {}, 75, right, QStringLiteral("#.##"), F::Avg, {},
-         QStringLiteral("#.0#")},
-        {QStringLiteral("sr"), QStringLiteral("均折扣"), {}, 63, right, QStringLiteral("#0.0##"), F::Avg, {},
-         QStringLiteral("#0.0##")},
-        {QStringLiteral("st"), QStringLiteral("合计"), {}, 94, right, QStringLiteral("#.##"), F::Sum, {},
-         QStringLiteral("#.0#元")},
+        {.field = QStringLiteral("ct"), .title = QStringLiteral("汇总月份"), .width = 60, .alignment = left,
+         .footer = F::Text, .footerText = QStringLiteral("共计:"), .footerAlignment = Qt::AlignRight},
+        {.field = QStringLiteral("g_type"), .title = QStringLiteral("货号"), .upperTitle = variant, .width = 60,
+         .alignment = centre},
+        {.field = QStringLiteral("g_color"), .title = QStringLiteral("颜色"), .upperTitle = variant, .width = 60,
+         .alignment = centre},
+        {.field = QStringLiteral("g_style"), .title = QStringLiteral("尺码"), .upperTitle = variant, .width = 60,
+         .alignment = centre},
+        {.field = QStringLiteral("sm"), .title = QStringLiteral("数量"), .width = 85, .alignment = right,
+         .displayFormat = QStringLiteral("#.#"), .footer = F::Sum},
+        {.field = QStringLiteral("sp"), .title = QStringLiteral("均单价"), .width = 75, .alignment = right,
+         .displayFormat = QStringLiteral("#.##"), .footer = F::Avg, .footerFormat = QStringLiteral("#.0#")},
+        {.field = QStringLiteral("sr"), .title = QStringLiteral("均折扣"), .width = 63, .alignment = right,
+         .displayFormat = QStringLiteral("#0.0##"), .footer = F::Avg, .footerFormat = QStringLiteral("#0.0##")},
+        {.field = QStringLiteral("st"), .title = QStringLiteral("合计"), .width = 94, .alignment = right,
+         .displayFormat = QStringLiteral("#.##"), .footer = F::Sum, .footerFormat = QStringLiteral("#.0#元")},
     };
 }
 
@@ -85,10 +90,10 @@ void SummaryPanel::buildControls()
 {
     FlatGroupBox7 = named(new QGroupBox(QStringLiteral("请选择汇总时间信息"), this), "FlatGroupBox7");
     Label18 = named(new QLabel(QStringLiteral("开始:"), FlatGroupBox7), "Label18");
-    dp3 = history_ui::datePicker(FlatGroupBox7, "dp3");
+    dp3 = formkit::datePicker(FlatGroupBox7, "dp3", formkit::DateLook::ShortEntry);
     Label17 = named(new QLabel(QStringLiteral("-"), FlatGroupBox7), "Label17");
     Label19 = named(new QLabel(QStringLiteral("结束:"), FlatGroupBox7), "Label19");
-    dp4 = history_ui::datePicker(FlatGroupBox7, "dp4");
+    dp4 = formkit::datePicker(FlatGroupBox7, "dp4", formkit::DateLook::ShortEntry);
     hp3 = named(new QPushButton(QStringLiteral("查询"), FlatGroupBox7), "hp3");
     FlatSpeedButton2 = named(new QPushButton(QStringLiteral("返回销售"), FlatGroupBox7), "FlatSpeedButton2");
     Label18->setBuddy(dp3);
@@ -167,7 +172,7 @@ void SummaryPanel::hp3Click()
         dp3->setFocus();
         return;
     }
-    runHandler(m_shell.prompter, [this] {
+    formkit::guard(m_shell.prompter, [this] {
         const summary_sql::Statement goods = summary_sql::goodsList(dp3->date(), dp4->date());
         ADOQuery4->close();
         ADOQuery4->setQuery(goods);
@@ -198,7 +203,7 @@ void SummaryPanel::DataSource4DataChange()
     const QVariant name = ADOQuery4->value(QStringLiteral("g_name"));
     GroupBox1->setTitle(name.toString() + QStringLiteral("在[") + dayText(dp3->date()) + QStringLiteral("至")
                         + dayText(dp4->date()) + QStringLiteral("]的销售汇总明细"));
-    runHandler(m_shell.prompter, [this, &name] {
+    formkit::guard(m_shell.prompter, [this, &name] {
         const summary_sql::Statement detail =
             summary_sql::detail(dp3->date(), dp4->date(), name, ADOQuery4->value(QStringLiteral("c_name")));
         ADOQuery5->close();

@@ -1,6 +1,7 @@
 #include "stockin.h"
 
 #include "funlib.h"
+#include "inventoryqueries.h"
 #include "stockbook.h"
 
 #include <QSqlRecord>
@@ -35,7 +36,7 @@ StockIn::StockIn(Database &db, const Clock &clock)
 
 QString StockIn::now() const
 {
-    return m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dateTimeText(m_clock.now());
 }
 
 qint64 StockIn::save(const Record &record)
@@ -109,4 +110,12 @@ void StockIn::cancelAllPending()
 void StockIn::remove(qint64 recordId)
 {
     m_db.execute(QStringLiteral("delete from in_goods where i_id=?"), {recordId});
+}
+
+QStringList StockIn::pendingNames() const
+{
+    QStringList names;
+    for (const QSqlRecord &row : m_db.rows(inventory_sql::pendingNames()))
+        names << row.value(0).toString();
+    return names;
 }

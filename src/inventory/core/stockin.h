@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 class StockIn {
@@ -53,6 +54,9 @@ public:
     void cancelAllPending();
     // Deletes a record whatever its state; the stock keeps what it added.
     void remove(qint64 recordId);
+
+    // The goods names with pending records, in name order.
+    QStringList pendingNames() const;
 
 private:
     QString now() const;

@@ -14,6 +14,14 @@ QString sizeField(const QString &size)
     return size.isEmpty() ? QStringLiteral("常规") : QStringLiteral("c7q") + size;
 }
 
+QStringList goodsNames(Database &db)
+{
+    QStringList names;
+    for (const QSqlRecord &row : db.rows(inventory_sql::stockNames()))
+        names << row.value(0).toString();
+    return names;
+}
+
 QStringList sizesOf(Database &db, const QString &goodsName)
 {
     const QList<QSqlRecord> rows = db.rows(

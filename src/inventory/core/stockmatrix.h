@@ -27,6 +27,8 @@ QString sizeField(const QString &size);
 // Sizes of size_info that occur among the stock rows of the goods name,
 // by size order; a size listed twice in size_info counts once.
 QStringList sizesOf(Database &db, const QString &goodsName);
+// The goods names with a stock row, in name order.
+QStringList goodsNames(Database &db);
 
 // The grouped query of the table for the given sizes (at least one).
 inventory_sql::Query tableQuery(const QString &goodsName, const QStringList &sizes);

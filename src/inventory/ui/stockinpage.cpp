@@ -1,19 +1,19 @@
-// The stock-in page of the inventory window: finding the goods, entering
-// quantity, price and date, the pending list with its filter, and the
-// commit and cancel buttons.
-
-#include "inventorywindow.h"
+#include "stockinpage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "funlib.h"
-#include "inventoryqueries.h"
+#include "goodsinfobox.h"
+#include "goodspicker.h"
+#include "gridexport.h"
 #include "inventorycommon.h"
-#include "keyroutes.h"
+#include "inventoryqueries.h"
 #include "recordset.h"
 #include "stockin.h"
 #include "textlimits.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,130 +25,82 @@
 #include <QVBoxLayout>
 
 using namespace inventory_ui;
+using formkit::KeyRouter;
+using formkit::named;
 
 namespace {
 
-QList<GridColumn> goodsColumns()
+void openGoods(Database &db, RecordSet *goods, const QString &code)
 {
-    const auto centred = Qt::AlignCenter;
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    using F = GridColumn::Footer;
-    return {
-        {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 89, centred, {}, F::None, {}, {}},
-        {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}, 190, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_type"), QStringLiteral("货号"), {}, 70, centred, {}, F::None, {}, {}},
-        {QStringLiteral("g_color"), QStringLiteral("颜色"), {}, 70, centred, {}, F::None, {}, {}},
-        {QStringLiteral("g_style"), QStringLiteral("尺码"), {}, 70, centred, {}, F::None, {}, {}},
-        {QStringLiteral("g_key"), QStringLiteral("简码"), {}, 85, centred, {}, F::None, {}, {}},
-    };
-}
-
-// Puts the focus on an edit with its text selected, so typing replaces it.
-void focusEdit(QLineEdit *edit)
-{
-    edit->setFocus();
-    edit->selectAll();
-}
-
-QDateEdit *datePicker(QWidget *parent, const char *name)
-{
-    auto *picker = named(new QDateEdit(parent), name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return picker;
+    const inventory_sql::Query query = inventory_sql::goodsByCode(db, code);
+    goods->close();
+    goods->setQuery(query);
+    goods->open();
 }
 
 } // namespace
 
-QWidget *InventoryWindow::buildStockInPage()
+StockInPage::StockInPage(Shell &shell, StockIn &stockIn, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(shell)
+    , m_stockIn(stockIn)
 {
-    auto *page = named(new QWidget, "TabSheet3");
+    ADOQuery1 = named(new RecordSet(shell.db, this), "ADOQuery1");
+    ADOQuery2 = named(new RecordSet(shell.db, this), "ADOQuery2");
+    buildControls();
+    wireEvents();
+}
 
-    f2 = named(new QLineEdit(page), "f2");
+void StockInPage::buildControls()
+{
+    // Entry on the left, the pending list on the right.
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(buildEntry());
+    layout->addLayout(buildList(), 1);
+    enableGridExport(DBGridEh4, m_shell, {QStringLiteral("待入库商品"), false, {}});
+}
+
+QWidget *StockInPage::buildEntry()
+{
+    auto *holder = new QWidget(this);
+    f2 = named(new QLineEdit(holder), "f2");
     textlimit::limit(f2, textlimit::kLine);
     f2->setAccessibleName(QStringLiteral("商品简码或条码"));
-    enlargeFont(f2, 20);
-    fb1 = named(new QPushButton(QStringLiteral(">>"), page), "fb1");
+    formkit::setPixelSize(f2, 20);
+    fb1 = named(new QPushButton(QStringLiteral(">>"), holder), "fb1");
     fb1->setFocusPolicy(Qt::NoFocus);
 
-    fgb1 = named(new QGroupBox(QStringLiteral("入库商品信息"), page), "fgb1");
-    {
-        auto *box = new QGridLayout(fgb1);
-        const std::pair<const char *, QString> captions[] = {{"Label30", QStringLiteral("品牌:")},
-                                                             {"Label31", QStringLiteral("名称:")},
-                                                             {"Label32", QStringLiteral("货号:")},
-                                                             {"Label33", QStringLiteral("颜色:")},
-                                                             {"Label34", QStringLiteral("尺码:")}};
-        QLabel **values[] = {&DBText1, &DBText2, &DBText3, &DBText4, &DBText5};
-        const char *valueNames[] = {"DBText1", "DBText2", "DBText3", "DBText4", "DBText5"};
-        for (int i = 0; i < 5; ++i) {
-            box->addWidget(named(new QLabel(captions[i].second, fgb1), captions[i].first), i, 0);
-            *values[i] = named(new QLabel(fgb1), valueNames[i]);
-            (*values[i])->setStyleSheet(QStringLiteral("color:#003399;"));
-            textlimit::elideLongText(*values[i]);
-            box->addWidget(*values[i], i, 1);
-        }
-        box->setColumnStretch(1, 1);
-    }
+    fgb1 = new GoodsInfoBox("fgb1", QStringLiteral("入库商品信息"),
+                            {{"Label30", QStringLiteral("品牌:"), "DBText1", "c_name"},
+                             {"Label31", QStringLiteral("名称:"), "DBText2", "g_name"},
+                             {"Label32", QStringLiteral("货号:"), "DBText3", "g_type"},
+                             {"Label33", QStringLiteral("颜色:"), "DBText4", "g_color"},
+                             {"Label34", QStringLiteral("尺码:"), "DBText5", "g_style"}},
+                            holder);
+    DBText1 = fgb1->value(0);
+    DBText2 = fgb1->value(1);
+    DBText3 = fgb1->value(2);
+    DBText4 = fgb1->value(3);
+    DBText5 = fgb1->value(4);
     fgb1->hide();
 
-    Label2 = named(new QLabel(QStringLiteral("入库数量:"), page), "Label2");
-    fe1 = named(new QLineEdit(QStringLiteral("0"), page), "fe1");
+    Label2 = named(new QLabel(QStringLiteral("入库数量:"), holder), "Label2");
+    fe1 = named(new QLineEdit(QStringLiteral("0"), holder), "fe1");
     textlimit::limit(fe1, textlimit::kNumber);
-    Label3 = named(new QLabel(QStringLiteral("进货价格:"), page), "Label3");
-    fe2 = named(new QLineEdit(QStringLiteral("0"), page), "fe2");
+    Label3 = named(new QLabel(QStringLiteral("进货价格:"), holder), "Label3");
+    fe2 = named(new QLineEdit(QStringLiteral("0"), holder), "fe2");
     textlimit::limit(fe2, textlimit::kNumber);
-    Label4 = named(new QLabel(QStringLiteral("入库日期:"), page), "Label4");
-    dp3 = datePicker(page, "dp3");
-    Label15 = named(new QLabel(QStringLiteral("注:负数表示调出或是退货"), page), "Label15");
-    Label16 = named(new QLabel(QStringLiteral("库存减少"), page), "Label16");
+    Label4 = named(new QLabel(QStringLiteral("入库日期:"), holder), "Label4");
+    dp3 = formkit::datePicker(holder, "dp3");
+    Label15 = named(new QLabel(QStringLiteral("注:负数表示调出或是退货"), holder), "Label15");
+    Label16 = named(new QLabel(QStringLiteral("库存减少"), holder), "Label16");
     Label16->setStyleSheet(QStringLiteral("color:red;"));
-    fb2 = named(new QPushButton(QStringLiteral("保存(&S)"), page), "fb2");
-    fb3 = named(new QPushButton(QStringLiteral("重置(&C)"), page), "fb3");
+    fb2 = named(new QPushButton(QStringLiteral("保存(&S)"), holder), "fb2");
+    fb3 = named(new QPushButton(QStringLiteral("重置(&C)"), holder), "fb3");
     Label2->setBuddy(fe1);
     Label3->setBuddy(fe2);
     Label4->setBuddy(dp3);
 
-    Label10 = named(new QLabel(QStringLiteral("当前已记录的未入库记录清单"), page), "Label10");
-    textlimit::elideLongText(Label10);
-    enlargeFont(Label10, 18);
-    Label17 = named(new QLabel(QStringLiteral("显示:"), page), "Label17");
-    fcb1 = named(new QComboBox(page), "fcb1");
-    fcb1->setMinimumWidth(180);
-    Label18 = named(new QLabel(QStringLiteral("的入库记录"), page), "Label18");
-    Label11 = named(new QLabel(QStringLiteral("有记录:"), page), "Label11");
-    Label12 = named(new QLabel(QStringLiteral("没有记录"), page), "Label12");
-    Label12->setStyleSheet(QStringLiteral("color:blue; font-weight:bold;"));
-
-    pendingStack = named(new QStackedWidget(page), "pendingStack");
-    DBGridEh4 = named(new DataGrid(pendingStack), "DBGridEh4");
-    DBGridEh4->setColumns(movementColumns(false));
-    DBGridEh4->setRecordSet(ADOQuery1);
-    DBGridEh4->setSortingEnabled(true);
-    DBGridEh4->setCellLook(DataGrid::redWhenNegative(ADOQuery1, QStringLiteral("i_amount")));
-    DBGridEh4->setToolTip(QStringLiteral("'按DELETE可删除入库记录,为保证正确,记录无法修改!"));
-
-    gb7 = named(new QGroupBox(QStringLiteral("商品选择"), pendingStack), "gb7");
-    Label14 = named(new QLabel(QStringLiteral("名称/简码/条码:"), gb7), "Label14");
-    e8 = named(new QLineEdit(gb7), "e8");
-    textlimit::limit(e8, textlimit::kLine);
-    pp1 = named(new QPushButton(QStringLiteral("查询"), gb7), "pp1");
-    pp2 = named(new QPushButton(QStringLiteral("确定"), gb7), "pp2");
-    DBGridEh2 = named(new DataGrid(gb7), "DBGridEh2");
-    DBGridEh2->setColumns(goodsColumns());
-    DBGridEh2->setRecordSet(ADOQuery2);
-    layOutSearchAboveGrid(gb7, Label14, e8, {pp1, pp2}, DBGridEh2);
-    pendingStack->addWidget(DBGridEh4);
-    pendingStack->addWidget(gb7);
-
-    ff1 = named(new QPushButton(QStringLiteral("全部入库"), page), "ff1");
-    ff2 = named(new QPushButton(QStringLiteral("全部取消"), page), "ff2");
-    ff3 = named(new QPushButton(QStringLiteral("单件入库"), page), "ff3");
-    ff4 = named(new QPushButton(QStringLiteral("单件撤消"), page), "ff4");
-    for (QPushButton *button : {ff1, ff2, ff3, ff4})
-        button->setEnabled(false);
-
-    // Entry on the left, the pending list on the right.
     auto *code = new QHBoxLayout;
     code->addWidget(f2, 1);
     code->addWidget(fb1);
@@ -162,7 +114,7 @@ QWidget *InventoryWindow::buildStockInPage()
     auto *saving = new QHBoxLayout;
     saving->addWidget(fb2);
     saving->addWidget(fb3);
-    auto *entry = new QVBoxLayout;
+    auto *entry = new QVBoxLayout(holder);
     entry->setContentsMargins(0, 0, 0, 0);
     entry->addLayout(code);
     entry->addWidget(fgb1);
@@ -171,9 +123,46 @@ QWidget *InventoryWindow::buildStockInPage()
     entry->addWidget(Label16);
     entry->addLayout(saving);
     entry->addStretch(1);
-    auto *entryHolder = new QWidget(page);
-    entryHolder->setLayout(entry);
-    entryHolder->setFixedWidth(280);
+    holder->setFixedWidth(280);
+    return holder;
+}
+
+QLayout *StockInPage::buildList()
+{
+    Label10 = named(new QLabel(QStringLiteral("当前已记录的未入库记录清单"), this), "Label10");
+    textlimit::elideLongText(Label10);
+    formkit::setPixelSize(Label10, 18);
+    Label17 = named(new QLabel(QStringLiteral("显示:"), this), "Label17");
+    fcb1 = named(new QComboBox(this), "fcb1");
+    fcb1->setMinimumWidth(180);
+    Label18 = named(new QLabel(QStringLiteral("的入库记录"), this), "Label18");
+    Label11 = named(new QLabel(QStringLiteral("有记录:"), this), "Label11");
+    Label12 = named(new QLabel(QStringLiteral("没有记录"), this), "Label12");
+    Label12->setStyleSheet(QStringLiteral("color:blue; font-weight:bold;"));
+
+    pendingStack = named(new QStackedWidget(this), "pendingStack");
+    DBGridEh4 = named(new DataGrid(pendingStack), "DBGridEh4");
+    DBGridEh4->setColumns(movementColumns(false));
+    DBGridEh4->setRecordSet(ADOQuery1);
+    DBGridEh4->setSortingEnabled(true);
+    DBGridEh4->setCellLook(DataGrid::redWhenNegative(ADOQuery1, QStringLiteral("i_amount")));
+    DBGridEh4->setToolTip(QStringLiteral("'按DELETE可删除入库记录,为保证正确,记录无法修改!"));
+
+    gb7 = new GoodsPicker(ADOQuery2, pendingStack);
+    Label14 = gb7->Label14;
+    e8 = gb7->e8;
+    pp1 = gb7->pp1;
+    pp2 = gb7->pp2;
+    DBGridEh2 = gb7->DBGridEh2;
+    pendingStack->addWidget(DBGridEh4);
+    pendingStack->addWidget(gb7);
+
+    ff1 = named(new QPushButton(QStringLiteral("全部入库"), this), "ff1");
+    ff2 = named(new QPushButton(QStringLiteral("全部取消"), this), "ff2");
+    ff3 = named(new QPushButton(QStringLiteral("单件入库"), this), "ff3");
+    ff4 = named(new QPushButton(QStringLiteral("单件撤消"), this), "ff4");
+    for (QPushButton *button : {ff1, ff2, ff3, ff4})
+        button->setEnabled(false);
 
     auto *filter = new QHBoxLayout;
     filter->addWidget(Label17);
@@ -191,49 +180,44 @@ QWidget *InventoryWindow::buildStockInPage()
     list->addLayout(filter);
     list->addWidget(pendingStack, 1);
     list->addLayout(buttons);
+    return list;
+}
 
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(entryHolder);
-    layout->addLayout(list, 1);
-
-    // Events of the page.
-    connect(f2, &QLineEdit::textChanged, this, &InventoryWindow::f2Change);
+void StockInPage::wireEvents()
+{
+    connect(ADOQuery1, &RecordSet::currentChanged, this, &StockInPage::showMovementCount);
+    connect(ADOQuery2, &RecordSet::currentChanged, this, &StockInPage::showChosenGoods);
+    connect(DBGridEh4, &DataGrid::deletePressed, this, &StockInPage::gridDeleteKey);
+    connect(f2, &QLineEdit::textChanged, this, &StockInPage::f2Change);
     connect(f2, &QLineEdit::returnPressed, this, [this] {
         if (!f2->text().isEmpty())
             fb1Click();
     });
-    connect(fb1, &QPushButton::clicked, this, &InventoryWindow::fb1Click);
-    connect(pp1, &QPushButton::clicked, this, &InventoryWindow::pp1Click);
-    connect(e8, &QLineEdit::returnPressed, this, &InventoryWindow::pp1Click);
-    connect(pp2, &QPushButton::clicked, this, &InventoryWindow::pp2Click);
-    connect(DBGridEh2, &DataGrid::rowDoubleClicked, this, &InventoryWindow::pp2Click);
-    connect(DBGridEh2, &DataGrid::enterPressed, this, &InventoryWindow::pp2Click);
-    KeyRoutes::install(gb7, {{Qt::Key_Escape, [this] {
-                                  putOverlay(false);
-                                  f2->setFocus();
-                              }}});
-    connect(fb2, &QPushButton::clicked, this, &InventoryWindow::fb2Click);
-    connect(fb3, &QPushButton::clicked, this, &InventoryWindow::fb3Click);
-    connect(fcb1, &QComboBox::activated, this, &InventoryWindow::fcb1Change);
-    connect(ff1, &QPushButton::clicked, this, &InventoryWindow::ff1Click);
-    connect(ff2, &QPushButton::clicked, this, &InventoryWindow::ff2Click);
-    connect(ff3, &QPushButton::clicked, this, &InventoryWindow::ff3Click);
-    connect(ff4, &QPushButton::clicked, this, &InventoryWindow::ff4Click);
+    connect(fb1, &QPushButton::clicked, this, &StockInPage::fb1Click);
+    connect(gb7, &GoodsPicker::searchAsked, this, &StockInPage::pp1Click);
+    connect(pp2, &QPushButton::clicked, this, &StockInPage::pp2Click);
+    connect(gb7, &GoodsPicker::rowChosen, this, &StockInPage::pp2Click);
+    connect(gb7, &GoodsPicker::escaped, this, [this] {
+        putOverlay(false);
+        f2->setFocus();
+    });
+    connect(fb2, &QPushButton::clicked, this, &StockInPage::fb2Click);
+    connect(fb3, &QPushButton::clicked, this, &StockInPage::fb3Click);
+    connect(fcb1, &QComboBox::activated, this, &StockInPage::fcb1Change);
+    connect(ff1, &QPushButton::clicked, this, &StockInPage::ff1Click);
+    connect(ff2, &QPushButton::clicked, this, &StockInPage::ff2Click);
+    connect(ff3, &QPushButton::clicked, this, &StockInPage::ff3Click);
+    connect(ff4, &QPushButton::clicked, this, &StockInPage::ff4Click);
 
-    using Typing = KeyRoutes::Typing;
-    KeyRoutes::install(fe1,
-                       {{Qt::Key_Return, [this] { focusEdit(fe2); }},
-                        {Qt::Key_Down, [this] { focusEdit(fe2); }},
-                        {Qt::Key_Up, [this] { focusEdit(f2); }}},
-                       Typing::NumbersOnly);
-    KeyRoutes::install(fe2,
-                       {{Qt::Key_Return, [this] { dp3->setFocus(); }},
-                        {Qt::Key_Down, [this] { dp3->setFocus(); }},
-                        {Qt::Key_Up, [this] { focusEdit(fe1); }}},
-                       Typing::NumbersOnly);
-    KeyRoutes::install(dp3, {{Qt::Key_Return, [this] { fb2->click(); }}, {Qt::Key_Up, [this] { focusEdit(fe2); }}});
+    using formkit::focusEdit;
+    formkit::numberEntry(fe1, {{Qt::Key_Return, [this] { focusEdit(fe2); }},
+                               {Qt::Key_Down, [this] { focusEdit(fe2); }},
+                               {Qt::Key_Up, [this] { focusEdit(f2); }}});
+    formkit::numberEntry(fe2, {{Qt::Key_Return, [this] { dp3->setFocus(); }},
+                               {Qt::Key_Down, [this] { dp3->setFocus(); }},
+                               {Qt::Key_Up, [this] { focusEdit(fe1); }}});
+    KeyRouter::install(dp3, {{Qt::Key_Return, [this] { fb2->click(); }}, {Qt::Key_Up, [this] { focusEdit(fe2); }}});
     for (QLineEdit *number : {fe1, fe2}) {
-        selectAllOnFocus(number);
         connect(number, &QLineEdit::textChanged, this, [number](const QString &text) {
             if (text.trimmed().isEmpty())
                 number->setText(QStringLiteral("0"));
@@ -243,61 +227,99 @@ QWidget *InventoryWindow::buildStockInPage()
                 number->setText(QStringLiteral("0"));
         });
     }
-    return page;
 }
 
-bool InventoryWindow::overlayInFront() const
+void StockInPage::refillNames(const QString &keep)
+{
+    const QStringList names = m_stockIn.pendingNames();
+    fcb1->clear();
+    if (names.isEmpty())
+        fcb1->addItem(kNoPendingGoods);
+    else
+        fcb1->addItems(QStringList{kAllGoods, kSeparator} + names);
+    fcb1->setCurrentIndex(qMax(0, fcb1->findText(keep, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+}
+
+void StockInPage::closeRecords()
+{
+    ADOQuery1->close();
+    ADOQuery2->close();
+}
+
+void StockInPage::gridDeleteKey()
+{
+    formkit::guard(m_shell.prompter, [this] {
+        if (!askAndRemove(m_shell, m_stockIn, ADOQuery1))
+            return;
+        emit listsChanged();
+        reopen_keep_pos(ADOQuery1);
+    });
+}
+
+bool StockInPage::commitRecords(const QList<qint64> &ids)
+{
+    StockIn::Outcome outcome = StockIn::Outcome::Failed;
+    {
+        m_busy = true;
+        const Hourglass hourglass;
+        int row = ADOQuery1->currentRow();
+        const bool walk = ids.size() > 1;
+        outcome = m_stockIn.commit(ids, [this, &row, walk] {
+            // The list follows the walk; the window repaints between records
+            // but takes no input until the transaction has ended.
+            if (walk && row + 1 < ADOQuery1->count())
+                ADOQuery1->setCurrentRow(++row);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        m_busy = false;
+    }
+    if (outcome != StockIn::Outcome::Done) {
+        m_shell.prompter.message(kUpdateFailed + QStringLiteral("\r\n") + m_stockIn.failure());
+        return false;
+    }
+    return true;
+}
+
+QList<qint64> StockInPage::listedRecords() const
+{
+    QList<qint64> ids;
+    for (int row = 0; row < ADOQuery1->count(); ++row)
+        ids.append(ADOQuery1->value(row, QStringLiteral("i_id")).toLongLong());
+    return ids;
+}
+
+bool StockInPage::overlayInFront() const
 {
     return pendingStack->currentWidget() == gb7;
 }
 
-void InventoryWindow::putOverlay(bool inFront)
+void StockInPage::putOverlay(bool inFront)
 {
     pendingStack->setCurrentWidget(inFront ? static_cast<QWidget *>(gb7) : DBGridEh4);
 }
 
-void InventoryWindow::showChosenGoods()
+void StockInPage::showChosenGoods()
 {
-    const bool any = has_records(ADOQuery2);
-    fgb1->setVisible(any);
-    const auto text = [&](const char *field) {
-        return any ? ADOQuery2->value(QString::fromLatin1(field)).toString() : QString();
-    };
-    DBText1->setText(text("c_name"));
-    DBText2->setText(text("g_name"));
-    DBText3->setText(text("g_type"));
-    DBText4->setText(text("g_color"));
-    DBText5->setText(text("g_style"));
+    fgb1->setVisible(has_records(ADOQuery2));
+    fgb1->showGoods(ADOQuery2);
 }
 
-void InventoryWindow::f2Change()
+void StockInPage::f2Change()
 {
     e8->setText(f2->text());
     if (!f2->text().trimmed().isEmpty())
         fcb1Change();
 }
 
-namespace {
-
-void openGoods(Database &db, RecordSet *goods, const QString &code)
-{
-    const inventory_sql::Query query = inventory_sql::goodsByCode(db, code);
-    goods->close();
-    goods->setQuery(query);
-    goods->open();
-}
-
-} // namespace
-
-void InventoryWindow::fb1Click()
+void StockInPage::fb1Click()
 {
     const QString code = f2->text().trimmed();
     if (code.isEmpty())
         return;
-    run([this, code] {
+    formkit::guard(m_shell.prompter, [this, code] {
         openGoods(m_shell.db, ADOQuery2, code);
         if (ADOQuery2->count() == 1) {
-            focusEdit(fe1);
+            formkit::focusEdit(fe1);
         } else if (ADOQuery2->count() > 1) {
             putOverlay(true);
             DBGridEh2->setFocus();
@@ -309,21 +331,21 @@ void InventoryWindow::fb1Click()
     });
 }
 
-void InventoryWindow::pp1Click()
+void StockInPage::pp1Click()
 {
     const QString code = e8->text().trimmed();
     if (code.isEmpty())
         return;
-    run([this, code] { openGoods(m_shell.db, ADOQuery2, code); });
+    formkit::guard(m_shell.prompter, [this, code] { openGoods(m_shell.db, ADOQuery2, code); });
 }
 
-void InventoryWindow::pp2Click()
+void StockInPage::pp2Click()
 {
     putOverlay(false);
-    focusEdit(fe1);
+    formkit::focusEdit(fe1);
 }
 
-void InventoryWindow::fb2Click()
+void StockInPage::fb2Click()
 {
     if (!has_records(ADOQuery2)) {
         m_shell.prompter.message(QStringLiteral("请输入商品简码或是条码..."));
@@ -333,36 +355,36 @@ void InventoryWindow::fb2Click()
     for (QLineEdit *number : {fe1, fe2})
         if (!fun_lib::is_number(number->text()))
             number->setText(QStringLiteral("0"));
-    run([this] {
+    formkit::guard(m_shell.prompter, [this] {
         const double amount = fun_lib::field_float(QStringLiteral("入库数量"), fe1->text());
         if (amount == 0) {
             m_shell.prompter.message(QStringLiteral("入库数量为0,不需要入库操作..."));
-            focusEdit(fe1);
+            formkit::focusEdit(fe1);
             return;
         }
         const double price = fun_lib::field_float(QStringLiteral("进货价格"), fe2->text());
-        m_stockIn->save({ADOQuery2->value(QStringLiteral("g_id")).toLongLong(), amount, price, dp3->date()});
+        m_stockIn.save({ADOQuery2->value(QStringLiteral("g_id")).toLongLong(), amount, price, dp3->date()});
         // The entry starts again, so the code just scanned filters the
         // pending list no more: it shows every pending record, the name
         // list offers the goods just saved, and the buttons follow.
         fb3Click();
-        listRefresh();
+        emit listsChanged();
         m_shell.prompter.message(QStringLiteral("记录已添加,但未真实入库..."));
     });
 }
 
-void InventoryWindow::fb3Click()
+void StockInPage::fb3Click()
 {
     ADOQuery2->close();
     f2->clear();
     fe1->setText(QStringLiteral("0"));
     fe2->setText(QStringLiteral("0"));
     dp3->setDate(m_shell.clock.now().date());
-    if (PageControl1->currentWidget() == TabSheet3)
+    if (formkit::isFrontPage(this))
         f2->setFocus();
 }
 
-void InventoryWindow::fcb1Change()
+void StockInPage::fcb1Change()
 {
     // The separator is no choice: it stands for all goods.
     if (fcb1->count() > 1 && fcb1->currentIndex() == 1)
@@ -372,14 +394,14 @@ void InventoryWindow::fcb1Change()
                                     : QStringLiteral("当前[ ") + name + QStringLiteral(" ]未入库记录清单"));
     const QString code = f2->text().trimmed();
     m_pendingFiltered = !name.isEmpty() || !code.isEmpty();
-    run([this, name, code] {
+    formkit::guard(m_shell.prompter, [this, name, code] {
         const inventory_sql::Query query = inventory_sql::pending(m_shell.db.dialect(), name, code);
         ADOQuery1->setQuery(query);
         ADOQuery1->open();
     });
 }
 
-void InventoryWindow::showMovementCount()
+void StockInPage::showMovementCount()
 {
     const int count = has_records(ADOQuery1) ? ADOQuery1->count() : 0;
     Label12->setText(count > 0 ? QString::number(count) + QStringLiteral("条") : QStringLiteral("没有记录"));
@@ -389,70 +411,70 @@ void InventoryWindow::showMovementCount()
     ff2->setEnabled(count >= 2);
 }
 
-void InventoryWindow::ff1Click()
+void StockInPage::ff1Click()
 {
     if (!has_records(ADOQuery1))
         return;
-    if (!ask(QStringLiteral("确定入库提示"),
+    if (!m_shell.prompter.askYesNo(QStringLiteral("确定入库提示"),
              QStringLiteral("确定入库当前") + QString::number(ADOQuery1->count()) + QStringLiteral("条入库记录吗?")))
         return;
-    run([this] {
+    formkit::guard(m_shell.prompter, [this] {
         const QList<qint64> ids = listedRecords();
         ADOQuery1->setCurrentRow(0);
         if (!commitRecords(ids))
             return;
         reopen_keep_pos(ADOQuery1);
-        N1Click();
-        listRefresh();
+        emit stockChanged();
+        emit listsChanged();
         m_shell.prompter.message(kStockUpdated);
     });
-    closeIfAsked();
+    emit commitEnded();
 }
 
-void InventoryWindow::ff3Click()
+void StockInPage::ff3Click()
 {
     if (!has_records(ADOQuery1))
         return;
-    run([this] {
+    formkit::guard(m_shell.prompter, [this] {
         const QString name = ADOQuery1->value(QStringLiteral("g_name")).toString();
-        if (!ask(QStringLiteral("确定入库提示"), QStringLiteral("确定入库当前") + name + QStringLiteral("的入库记录吗?")))
+        if (!m_shell.prompter.askYesNo(QStringLiteral("确定入库提示"), QStringLiteral("确定入库当前") + name + QStringLiteral("的入库记录吗?")))
             return;
         if (!commitRecords({ADOQuery1->value(QStringLiteral("i_id")).toLongLong()}))
             return;
-        listRefresh();
+        emit listsChanged();
         reopen_keep_pos(ADOQuery1);
         m_shell.prompter.message(kStockUpdated);
     });
-    closeIfAsked();
+    emit commitEnded();
 }
 
-void InventoryWindow::ff2Click()
+void StockInPage::ff2Click()
 {
     if (!has_records(ADOQuery1))
         return;
-    if (!ask(QStringLiteral("撤消提示"),
+    if (!m_shell.prompter.askYesNo(QStringLiteral("撤消提示"),
              QStringLiteral("确定撤消当前") + QString::number(ADOQuery1->count()) + QStringLiteral("条入库记录吗?")))
         return;
-    run([this] {
+    formkit::guard(m_shell.prompter, [this] {
         if (m_pendingFiltered)
-            m_stockIn->cancel(listedRecords());
+            m_stockIn.cancel(listedRecords());
         else
-            m_stockIn->cancelAllPending();
-        listRefresh();
+            m_stockIn.cancelAllPending();
+        emit listsChanged();
         reopen_keep_pos(ADOQuery1);
     });
 }
 
-void InventoryWindow::ff4Click()
+void StockInPage::ff4Click()
 {
     if (!has_records(ADOQuery1))
         return;
-    run([this] {
+    formkit::guard(m_shell.prompter, [this] {
         const QString name = ADOQuery1->value(QStringLiteral("g_name")).toString();
-        if (!ask(QStringLiteral("撤消提示"), QStringLiteral("确定撤消当前") + name + QStringLiteral("的入库记录吗?")))
+        if (!m_shell.prompter.askYesNo(QStringLiteral("撤消提示"), QStringLiteral("确定撤消当前") + name + QStringLiteral("的入库记录吗?")))
             return;
-        m_stockIn->cancel({ADOQuery1->value(QStringLiteral("i_id")).toLongLong()});
-        listRefresh();
+        m_stockIn.cancel({ADOQuery1->value(QStringLiteral("i_id")).toLongLong()});
+        emit listsChanged();
         reopen_keep_pos(ADOQuery1);
     });
 }

@@ -7,7 +7,7 @@
 
 ShopTexts shopTexts(const Shell &shell)
 {
-    return {shell.shopTitle, shell.shopAddress, shell.shopPhone};
+    return {shell.options().shop_title, shell.options().shop_address, shell.options().shop_phone};
 }
 
 QMarginsF receiptMargins(const Options &options)
@@ -22,12 +22,12 @@ int receiptCopies(const Options &options)
 
 QString layoutPath(const Shell &shell)
 {
-    return shell.programFolder + layoutFileName(shell.options.report_type);
+    return shell.programFolder + layoutFileName(shell.options().report_type);
 }
 
 PreparedReceipt prepareReceipt(const Shell &shell, ReceiptBill bill, ReceiptFilling filling)
 {
-    PreparedReceipt receipt{std::move(bill), ReceiptLayout::load(layoutPath(shell)), receiptMargins(shell.options)};
+    PreparedReceipt receipt{std::move(bill), ReceiptLayout::load(layoutPath(shell)), receiptMargins(shell.options())};
     if (filling == ReceiptFilling::Reprint)
         fillForReprint(receipt.layout, receipt.bill, shopTexts(shell), shell.rounding());
     else
@@ -65,12 +65,12 @@ PreparedReceipt testReceipt(const Shell &shell, const QString &printerText, cons
 {
     ReceiptLayout layout;
     layout.name = QStringLiteral("测试打印");
-    layout.page.margins = receiptMargins(shell.options);
+    layout.page.margins = receiptMargins(shell.options());
     layout.page.copies = 1;
     const double width = layout.page.printableWidth();
-    const QString now = shell.clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = dateTimeText(shell.clock.now());
     auto &band = layout.header.elements;
-    band.append(testLabel(QStringLiteral("ppLabel1"), shell.shopTitle, 16, true, TextAlign::Centre, {0, 1.0, width, 6.4}));
+    band.append(testLabel(QStringLiteral("ppLabel1"), shell.options().shop_title, 16, true, TextAlign::Centre, {0, 1.0, width, 6.4}));
     band.append(testLabel(QStringLiteral("title"), QStringLiteral("测试打印"), 12, true, TextAlign::Centre, {0, 8.2, width, 4.8}));
     band.append(testLabel(QStringLiteral("printer"), QStringLiteral("打印机:"), 8, false, TextAlign::Left, {0.8, 14.3, 12, 3.2}));
     band.append(testLabel(QStringLiteral("device"), printerText, 8, false, TextAlign::Left, {0.8, 18.0, 40, 3.2}));

@@ -8,15 +8,14 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-ReceiptOutput ReceiptOutput::load(const IniFile &ini)
+ReceiptOutput ReceiptOutput::fromOptions(const Options &options)
 {
     ReceiptOutput s;
-    s.archive = ini.readBool(printkeys::config, printkeys::archive, true);
-    s.device = ini.readString(printkeys::printer, printkeys::device, QString()).trimmed();
-    const QString mode = ini.readString(printkeys::printer, printkeys::mode, printkeys::textMode).trimmed();
-    s.mode = mode.compare(printkeys::imageMode, Qt::CaseInsensitive) == 0 ? Mode::Image : Mode::Text;
-    s.cut = ini.readBool(printkeys::printer, printkeys::cut, false);
-    s.drawer = ini.readBool(printkeys::printer, printkeys::drawer, false);
+    s.archive = options.receipt_archive;
+    s.device = options.printer_device;
+    s.mode = options.printer_mode.compare(printkeys::imageMode, Qt::CaseInsensitive) == 0 ? Mode::Image : Mode::Text;
+    s.cut = options.printer_cut;
+    s.drawer = options.printer_drawer;
     return s;
 }
 

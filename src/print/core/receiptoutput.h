@@ -1,7 +1,7 @@
 #pragma once
-// The printing options of main.ini beyond the receipt layout's own: the
-// receipt archive switch and the [printer] section of a thermal printer
-// reached without a system driver.
+// The printing options beyond the receipt layout's own, as the output
+// uses them: the receipt archive switch and the [printer] section of a
+// thermal printer reached without a system driver.
 
 #include "options.h"
 #include "receiptlayout.h"
@@ -9,13 +9,7 @@
 #include <QString>
 
 namespace printkeys {
-inline const QString config = QStringLiteral("config");
-inline const QString archive = QStringLiteral("receipt_archive");
-inline const QString printer = QStringLiteral("printer");
-inline const QString device = QStringLiteral("device");
-inline const QString mode = QStringLiteral("mode");
-inline const QString cut = QStringLiteral("cut");
-inline const QString drawer = QStringLiteral("drawer");
+// The words of the [printer] mode key.
 inline const QString imageMode = QStringLiteral("image");
 inline const QString textMode = QStringLiteral("text");
 } // namespace printkeys
@@ -29,7 +23,7 @@ struct ReceiptOutput {
     bool cut = false;      // cut the paper after each copy
     bool drawer = false;   // open the cash drawer after a checkout's receipt
 
-    static ReceiptOutput load(const IniFile &ini);
+    static ReceiptOutput fromOptions(const Options &options);
 };
 
 // The receipt's PDF in the program folder: receipts/YYYY-MM/<ck_no>.pdf, in

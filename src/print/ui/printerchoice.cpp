@@ -1,5 +1,6 @@
 #include "printerchoice.h"
 
+#include "formkit.h"
 #include "receiptoutput.h"
 #include "rawprinter.h"
 #include "receiptprinting.h"
@@ -48,10 +49,10 @@ PrinterChoiceBox::PrinterChoiceBox(Shell &shell, QWidget *parent)
 
     connect(device, &QLineEdit::editingFinished, this, &PrinterChoiceBox::deviceChanged);
     connect(mode, &QComboBox::currentIndexChanged, this, [this] {
-        write(printkeys::mode, mode->currentData().toString());
+        write(&Options::printer_mode, mode->currentData().toString());
     });
-    connect(cut, &QCheckBox::toggled, this, [this](bool on) { write(printkeys::cut, on); });
-    connect(drawer, &QCheckBox::toggled, this, [this](bool on) { write(printkeys::drawer, on); });
+    connect(cut, &QCheckBox::toggled, this, [this](bool on) { write(&Options::printer_cut, on); });
+    connect(drawer, &QCheckBox::toggled, this, [this](bool on) { write(&Options::printer_drawer, on); });
     connect(testButton, &QPushButton::clicked, this, [this] {
         deviceChanged(); // a device typed but not yet left counts
         m_printing->testPrint();
@@ -61,7 +62,7 @@ PrinterChoiceBox::PrinterChoiceBox(Shell &shell, QWidget *parent)
 void PrinterChoiceBox::load()
 {
     m_loading = true;
-    const ReceiptOutput s = ReceiptOutput::load(IniFile(m_shell.iniPath()));
+    const ReceiptOutput s = ReceiptOutput::fromOptions(m_shell.options());
     device->setText(s.device);
     mode->setCurrentIndex(s.mode == ReceiptOutput::Mode::Image ? 1 : 0);
     cut->setChecked(s.cut);
@@ -70,17 +71,17 @@ void PrinterChoiceBox::load()
     m_loading = false;
 }
 
-void PrinterChoiceBox::write(const QString &key, const QVariant &value)
+void PrinterChoiceBox::write(const OptionMember &option, const QVariant &value)
 {
     if (m_loading)
         return;
-    runHandler(m_shell.prompter, [&] { m_shell.writeOption(printkeys::printer, key, value); });
+    formkit::guard(m_shell.prompter, [&] { m_shell.writeOption(option, value); });
 }
 
 void PrinterChoiceBox::deviceChanged()
 {
     const QString text = device->text().trimmed();
-    const QString stored = ReceiptOutput::load(IniFile(m_shell.iniPath())).device;
+    const QString stored = ReceiptOutput::fromOptions(m_shell.options()).device;
     if (text == stored) {
         updateEnabled();
         return;
@@ -90,7 +91,7 @@ void PrinterChoiceBox::deviceChanged()
         m_shell.prompter.message(why);
         device->setText(stored);
     } else {
-        write(printkeys::device, text);
+        write(&Options::printer_device, text);
         device->setText(text);
     }
     updateEnabled();

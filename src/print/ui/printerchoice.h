@@ -30,7 +30,7 @@ public:
     QPushButton *testButton = nullptr; // "测试打印"
 
 private:
-    void write(const QString &key, const QVariant &value);
+    void write(const OptionMember &option, const QVariant &value);
     void deviceChanged();
     void updateEnabled();
 

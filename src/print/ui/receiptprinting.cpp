@@ -121,7 +121,7 @@ void ReceiptPrinting::tell(Box box, const QString &text)
 
 ReceiptOutput ReceiptPrinting::settings() const
 {
-    return ReceiptOutput::load(IniFile(m_shell.iniPath()));
+    return ReceiptOutput::fromOptions(m_shell.options());
 }
 
 std::optional<PreparedReceipt> ReceiptPrinting::prepare(const QString &billNumber, ReceiptFilling filling,
@@ -148,7 +148,7 @@ void ReceiptPrinting::afterCheckout(const QString &billNumber)
 {
     const QScopedValueRollback<bool> afterSale(m_afterSale, true);
     const ReceiptOutput s = settings();
-    const bool print = m_shell.options.print_ticket;
+    const bool print = m_shell.options().print_ticket;
     if (!print && !s.archive)
         return;
     const auto failure = [billNumber, print](const QString &why) {
@@ -162,7 +162,7 @@ void ReceiptPrinting::afterCheckout(const QString &billNumber)
         return;
     }
     if (print) {
-        const int copies = receiptCopies(m_shell.options);
+        const int copies = receiptCopies(m_shell.options());
         if (s.device.isEmpty()) {
             try {
                 printOnSystemPrinter(*receipt, copies);
@@ -197,7 +197,7 @@ void ReceiptPrinting::reprint(const QString &billNumber)
         tell(Box::Message, kNoRecord);
         return;
     }
-    if (!m_shell.options.print_ticket)
+    if (!m_shell.options().print_ticket)
         return;
     if (!m_shell.prompter.askYesNo(QStringLiteral("补打帐单提示"),
                                    QStringLiteral("确定补打帐单: ") + bill->billNumber + QStringLiteral(" 吗...")))
@@ -287,7 +287,7 @@ bool ReceiptPrinting::dryRun()
 {
     try {
         const ReceiptLayout layout = ReceiptLayout::load(layoutPath(m_shell));
-        const ReceiptRenderer renderer(layout, {}, receiptMargins(m_shell.options));
+        const ReceiptRenderer renderer(layout, {}, receiptMargins(m_shell.options()));
         QImage measure(1, 1, QImage::Format_RGB32);
         return !renderer.place(measure).isEmpty();
     } catch (const std::exception &) {
@@ -319,7 +319,7 @@ void ReceiptPrinting::testPrint()
 
 QString ReceiptPrinting::ticketNote() const
 {
-    if (m_shell.options.print_ticket)
+    if (m_shell.options().print_ticket)
         return {};
     return QStringLiteral("\r\n\r\n注意:\"结帐后打印小票\"没有勾选,结帐时不会打印小票."
                           "\r\n请在 系统设置 - 打印设置 中勾选.");

@@ -8,6 +8,7 @@
 
 namespace {
 
+// Kept word for word as the shop has always seen it ("偿试" included).
 const QString kFailed = QStringLiteral("结帐失败,请稍后重新偿试,再次出错本次错误请联系软件作者!");
 const QString kOverStock = QStringLiteral("结帐失败,超过库存数,当前限制负库存操作!");
 const QString kNoStock = QStringLiteral("结帐失败,库存为零,当前限制负库存操作!");

@@ -1,5 +1,6 @@
 #include "checkoutpanel.h"
 
+#include "formkit.h"
 #include "funlib.h"
 #include "keyhold.h"
 #include "numberkeys.h"
@@ -34,13 +35,6 @@ QLabel *valueLabel(QWidget *parent, const char *name, const QString &text, const
     return label;
 }
 
-QFont sized(QFont f, int pixels, bool bold = false)
-{
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 } // namespace
 
 CheckoutPanel::CheckoutPanel(Shell &shell, BillSession &session, QWidget *parent)
@@ -56,11 +50,11 @@ CheckoutPanel::CheckoutPanel(Shell &shell, BillSession &session, QWidget *parent
 
 void CheckoutPanel::buildControls()
 {
-    const QFont big = sized(font(), 20);
+    const QFont big = formkit::sized(font(), 20);
     const char *amountStyle = "color:red; font-weight:bold; font-size:26px;";
 
     Label21 = named(new QLabel(QStringLiteral("准备结帐"), this), "Label21");
-    Label21->setFont(sized(font(), 26, true));
+    Label21->setFont(formkit::sized(font(), 26, true));
     Label21->setAlignment(Qt::AlignCenter);
 
     FlatGroupBox3 = named(new QGroupBox(QStringLiteral("请选择折扣"), this), "FlatGroupBox3");
@@ -116,7 +110,7 @@ void CheckoutPanel::buildControls()
     gb1 = named(new QGroupBox(QStringLiteral("会员请刷卡"), this), "gb1");
     gb1->setFixedSize(330, kCardCollapsed);
     ee1 = named(new QLineEdit(gb1), "ee1");
-    ee1->setFont(sized(font(), 18));
+    ee1->setFont(formkit::sized(font(), 18));
     ee1->setGeometry(12, 24, 306, 30);
     Label28 = valueLabel(gb1, "Label28", QStringLiteral("注:会员自动应用折扣率"), "color:#666666;");
     Label28->setGeometry(12, 58, 306, 20);
@@ -144,7 +138,7 @@ void CheckoutPanel::buildControls()
     ssp1 = named(new QPushButton(QStringLiteral("结帐(&P)"), this), "ssp1");
     ssp2 = named(new QPushButton(QStringLiteral("暂时取消结帐(&Q)"), this), "ssp2");
     for (QPushButton *b : {ssp1, ssp2}) {
-        b->setFont(sized(font(), 16, true));
+        b->setFont(formkit::sized(font(), 16, true));
         b->setMinimumHeight(44);
         b->setFocusPolicy(Qt::NoFocus);
         clickAtOnce(b);
@@ -202,7 +196,7 @@ void CheckoutPanel::buildPayment()
         pmSecond->addItem(PayBook::caption(method), int(method));
     pmSecond->setCurrentIndex(1);
     pmAmount = named(new QLineEdit(QStringLiteral("0"), gbPay), "pmAmount");
-    pmAmount->setFont(sized(font(), 18));
+    pmAmount->setFont(formkit::sized(font(), 18));
     pmParts = valueLabel(gbPay, "pmParts", {}, "color:#003399;");
     for (QWidget *w : {static_cast<QWidget *>(pmSecond), static_cast<QWidget *>(pmAmount)})
         w->setEnabled(false);
@@ -345,7 +339,7 @@ void CheckoutPanel::wireEvents()
 
 bool CheckoutPanel::run(const std::function<void()> &handler)
 {
-    return runHandler(m_shell.prompter, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 CheckoutQuote CheckoutPanel::quote(std::optional<double> rate, std::optional<double> cash)
@@ -383,8 +377,8 @@ void CheckoutPanel::open()
     ee1->clear();
     ee1Change(); // an unchanged empty card text still collapses the box
     m_cardEnterDue = false;
-    gb1->setVisible(m_shell.options.vipscore);
-    if (m_shell.options.vipscore) {
+    gb1->setVisible(m_shell.options().vipscore);
+    if (m_shell.options().vipscore) {
         ee1->setFocus();
     } else {
         // Switching panels may already have moved the focus into e4 before
@@ -399,7 +393,7 @@ void CheckoutPanel::followOptions()
 {
     if (!isVisible())
         return;
-    gb1->setVisible(m_shell.options.vipscore);
+    gb1->setVisible(m_shell.options().vipscore);
     e4Change();
 }
 
@@ -553,8 +547,8 @@ void CheckoutPanel::ssp1Click()
     request.cardNumber = ee1->text().trimmed();
     request.salespersonCode = e5->text();
     request.rounding = m_shell.rounding();
-    request.stockModule = m_shell.options.admin;
-    request.negativeStock = m_shell.options.overflow_store;
+    request.stockModule = m_shell.options().admin;
+    request.negativeStock = m_shell.options().overflow_store;
     request.timestamp = m_shell.nowText();
     settle(std::move(request));
     emit settleFinished();

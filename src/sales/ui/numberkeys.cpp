@@ -1,10 +1,9 @@
 #include "numberkeys.h"
 
+#include "formkit.h"
 #include "funlib.h"
-#include "numberinput.h"
 
 #include <QAbstractButton>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcutEvent>
@@ -40,39 +39,10 @@ void clickAtOnce(QAbstractButton *button)
     button->installEventFilter(new ClickAtOnce(button));
 }
 
-NumberKeys::NumberKeys(QLineEdit *edit, KeyHandler handler)
-    : QObject(edit)
-    , m_handler(std::move(handler))
+formkit::KeyRouter *NumberKeys::attach(QLineEdit *edit, KeyHandler handler)
 {
-}
-
-NumberKeys *NumberKeys::attach(QLineEdit *edit, KeyHandler handler)
-{
-    auto *filter = new NumberKeys(edit, std::move(handler)); // owned by the edit
-    edit->installEventFilter(filter);
     edit->setValidator(new NumberTextValidator(edit));
-    selectAllOnFocus(edit);
-    return filter;
-}
-
-bool NumberKeys::eventFilter(QObject *watched, QEvent *event)
-{
-    Q_UNUSED(watched);
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (m_handler && m_handler(key))
-        return true;
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-        return false; // focus moves as in any form
-    if (isShortcutKey(key))
-        return false; // Ctrl+A, Ctrl+C, Ctrl+V: pasted text meets the validator
-    const QString typed = key->text();
-    if (typed.isEmpty())
-        return false; // arrows, Home, End: they type nothing
-    if (key->key() == Qt::Key_Delete)
-        return false;
-    return !isNumberKeyText(typed);
+    return formkit::numberEntry(edit, {}, formkit::kSignedNumber, std::move(handler));
 }
 
 QValidator::State NumberTextValidator::validate(QString &input, int &pos) const
@@ -81,7 +51,7 @@ QValidator::State NumberTextValidator::validate(QString &input, int &pos) const
     // Full-width digits and points show as what they count as.
     input = fun_lib::ascii_number_text(input);
     for (const QChar c : std::as_const(input)) {
-        if (!isNumberKeyText(QString(c)) || c == u'\b' || c == u'\r')
+        if (!formkit::isNumberKeyText(QString(c)) || c == u'\b' || c == u'\r')
             return Invalid;
     }
     return Acceptable;

@@ -2,9 +2,8 @@
 // Keyboard helpers of the counter: the number inputs (quantity, price, rate,
 // salesperson code, cash) and buttons whose access keys act at once.
 
-#include "numberinput.h"
+#include "formkit.h"
 
-#include <QObject>
 #include <QValidator>
 #include <functional>
 #include <vector>
@@ -19,22 +18,14 @@ class QWidget;
 // nothing (arrows, Delete, Home), Tab and Shift+Tab, and shortcuts with Ctrl
 // or Alt (select all, copy, paste) pass. Entering the edit selects its text.
 // Text that arrives any other way (pasted, dropped, middle click) is taken
-// only when every character of it could have been typed.
-class NumberKeys : public QObject {
-    Q_OBJECT
-public:
+// only when every character of it could have been typed. The form kit's
+// number filter with the counter's paste check.
+struct NumberKeys {
     // Runs before the filter on every key press of the edit; returning true
     // consumes the key (focus moves, Enter actions).
-    using KeyHandler = std::function<bool(QKeyEvent *)>;
+    using KeyHandler = formkit::KeyRouter::Handler;
 
-    static NumberKeys *attach(QLineEdit *edit, KeyHandler handler = {});
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    NumberKeys(QLineEdit *edit, KeyHandler handler);
-    KeyHandler m_handler;
+    static formkit::KeyRouter *attach(QLineEdit *edit, KeyHandler handler = {});
 };
 
 // The whole text of a number input may hold only characters that could be

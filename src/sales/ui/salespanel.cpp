@@ -1,7 +1,10 @@
 #include "salespanel.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "funlib.h"
+#include "goodsinfobox.h"
+#include "goodspicker.h"
 #include "numberkeys.h"
 #include "panelparts.h"
 #include "recordset.h"
@@ -23,35 +26,6 @@
 
 namespace {
 
-QFont largeFont(const QWidget *w)
-{
-    QFont f = w->font();
-    f.setPixelSize(20);
-    return f;
-}
-
-// A goods-text label of the goods information box.
-QLabel *dataText(QWidget *parent, const char *name)
-{
-    auto *label = named(new QLabel(parent), name);
-    label->setStyleSheet(QStringLiteral("color:#003399;"));
-    return label;
-}
-
-QList<GridColumn> pickerColumns()
-{
-    const auto centred = Qt::AlignCenter;
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    return {
-        {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 89, centred, {}, GridColumn::Footer::None, {}, {}},
-        {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}, 190, left, {}, GridColumn::Footer::None, {}, {}},
-        {QStringLiteral("g_type"), QStringLiteral("货号"), {}, 70, centred, {}, GridColumn::Footer::None, {}, {}},
-        {QStringLiteral("g_color"), QStringLiteral("颜色"), {}, 70, centred, {}, GridColumn::Footer::None, {}, {}},
-        {QStringLiteral("g_style"), QStringLiteral("尺码"), {}, 70, centred, {}, GridColumn::Footer::None, {}, {}},
-        {QStringLiteral("g_key"), QStringLiteral("简码"), {}, 85, centred, {}, GridColumn::Footer::None, {}, {}},
-    };
-}
-
 QList<GridColumn> lineColumns()
 {
     const QString goods = QStringLiteral("商品信息");
@@ -59,14 +33,20 @@ QList<GridColumn> lineColumns()
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     using F = GridColumn::Footer;
     return {
-        {QStringLiteral("c_name"), QStringLiteral("品牌"), {}, 60, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_name"), QStringLiteral("商品名称"), goods, 130, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_type"), QStringLiteral("货号"), goods, 60, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_color"), QStringLiteral("颜色"), goods, 60, left, {}, F::None, {}, {}},
-        {QStringLiteral("g_style"), QStringLiteral("尺码"), goods, 60, left, {}, F::None, {}, {}},
-        {QStringLiteral("s_amount"), QStringLiteral("销售数量"), {}, 34, right, {}, F::Sum, {}, {}},
-        {QStringLiteral("s_price"), QStringLiteral("单价"), {}, 59, right, {}, F::None, {}, {}},
-        {QStringLiteral("s_total"), QStringLiteral("小计"), {}, 81, right, {}, F::Sum, {}, {}},
+        {.field = QStringLiteral("c_name"), .title = QStringLiteral("品牌"), .width = 60, .alignment = left},
+        {.field = QStringLiteral("g_name"), .title = QStringLiteral("商品名称"), .upperTitle = goods, .width = 130,
+         .alignment = left},
+        {.field = QStringLiteral("g_type"), .title = QStringLiteral("货号"), .upperTitle = goods, .width = 60,
+         .alignment = left},
+        {.field = QStringLiteral("g_color"), .title = QStringLiteral("颜色"), .upperTitle = goods, .width = 60,
+         .alignment = left},
+        {.field = QStringLiteral("g_style"), .title = QStringLiteral("尺码"), .upperTitle = goods, .width = 60,
+         .alignment = left},
+        {.field = QStringLiteral("s_amount"), .title = QStringLiteral("销售数量"), .width = 34, .alignment = right,
+         .footer = F::Sum},
+        {.field = QStringLiteral("s_price"), .title = QStringLiteral("单价"), .width = 59, .alignment = right},
+        {.field = QStringLiteral("s_total"), .title = QStringLiteral("小计"), .width = 81, .alignment = right,
+         .footer = F::Sum},
     };
 }
 
@@ -102,11 +82,29 @@ SalesPanel::~SalesPanel() = default;
 
 void SalesPanel::buildControls()
 {
-    // Goods lookup.
+    buildLookup();
+    buildGoodsInfo();
+    buildEntry();
+    buildBillBoxes();
+    layOutBoxes();
+    buildPicker();
+
+    for (QPushButton *b : {sp1, sp2, sp3, sp4, sp5})
+        clickAtOnce(b);
+    // Tab walks the inputs, then the bill lines and the held bills.
+    QWidget::setTabOrder(e1, e2);
+    QWidget::setTabOrder(e2, e3);
+    QWidget::setTabOrder(e3, DBGridEh5->view());
+    QWidget::setTabOrder(DBGridEh5->view(), lb1);
+}
+
+// Goods lookup.
+void SalesPanel::buildLookup()
+{
     FlatGroupBox1 = named(new QGroupBox(QStringLiteral("请输入商品信息:"), this), "FlatGroupBox1");
     Label1 = named(new QLabel(QStringLiteral("商品简码或条码:"), FlatGroupBox1), "Label1");
     e1 = named(new QLineEdit(FlatGroupBox1), "e1");
-    e1->setFont(largeFont(e1));
+    e1->setFont(formkit::sized(e1->font(), 20));
     yp1 = named(new QToolButton(FlatGroupBox1), "yp1");
     yp1->setText(QStringLiteral(">>"));
     yp1->setToolTip(QStringLiteral("查询商品信息"));
@@ -117,44 +115,45 @@ void SalesPanel::buildControls()
         box->addWidget(e1, 1, 0);
         box->addWidget(yp1, 1, 1);
     }
+}
 
-    // Current goods.
-    FlatGroupBox8 = named(new QGroupBox(QStringLiteral("商品信息"), this), "FlatGroupBox8");
-    Label15 = named(new QLabel(QStringLiteral("名称:"), FlatGroupBox8), "Label15");
-    DBText1 = dataText(FlatGroupBox8, "DBText1");
-    Label16 = named(new QLabel(QStringLiteral("货号:"), FlatGroupBox8), "Label16");
-    DBText2 = dataText(FlatGroupBox8, "DBText2");
-    Label42 = named(new QLabel(QStringLiteral("颜色:"), FlatGroupBox8), "Label42");
-    DBText3 = dataText(FlatGroupBox8, "DBText3");
-    Label43 = named(new QLabel(QStringLiteral("尺码:"), FlatGroupBox8), "Label43");
-    DBText4 = dataText(FlatGroupBox8, "DBText4");
+// Current goods.
+void SalesPanel::buildGoodsInfo()
+{
+    FlatGroupBox8 = new GoodsInfoBox("FlatGroupBox8", QStringLiteral("商品信息"),
+                                     {{"Label15", QStringLiteral("名称:"), "DBText1", "g_name"},
+                                      {"Label16", QStringLiteral("货号:"), "DBText2", "g_type"},
+                                      {"Label42", QStringLiteral("颜色:"), "DBText3", "g_color"},
+                                      {"Label43", QStringLiteral("尺码:"), "DBText4", "g_style"}},
+                                     this);
+    Label15 = FlatGroupBox8->caption(0);
+    DBText1 = FlatGroupBox8->value(0);
+    Label16 = FlatGroupBox8->caption(1);
+    DBText2 = FlatGroupBox8->value(1);
+    Label42 = FlatGroupBox8->caption(2);
+    DBText3 = FlatGroupBox8->value(2);
+    Label43 = FlatGroupBox8->caption(3);
+    DBText4 = FlatGroupBox8->value(3);
     fgb9 = named(new QGroupBox(QStringLiteral("库存数:"), FlatGroupBox8), "fgb9");
     Label41 = named(new QLabel(QStringLiteral("0"), fgb9), "Label41");
     Label41->setAlignment(Qt::AlignCenter);
     Label41->setStyleSheet(QStringLiteral("color:blue; font-weight:bold; font-size:18px;"));
     (new QVBoxLayout(fgb9))->addWidget(Label41);
-    {
-        auto *box = new QGridLayout(FlatGroupBox8);
-        box->addWidget(Label15, 0, 0);
-        box->addWidget(DBText1, 0, 1, 1, 2);
-        box->addWidget(Label16, 1, 0);
-        box->addWidget(DBText2, 1, 1);
-        box->addWidget(Label42, 2, 0);
-        box->addWidget(DBText3, 2, 1);
-        box->addWidget(Label43, 3, 0);
-        box->addWidget(DBText4, 3, 1);
-        box->addWidget(fgb9, 1, 2, 3, 1);
-        box->setColumnStretch(1, 1);
-    }
+    // The name takes the whole width; the stock count stands beside the rest.
+    FlatGroupBox8->grid()->addWidget(DBText1, 0, 1, 1, 2);
+    FlatGroupBox8->grid()->addWidget(fgb9, 1, 2, 3, 1);
+}
 
-    // Quantity and price.
+// Quantity and price.
+void SalesPanel::buildEntry()
+{
     FlatGroupBox2 = named(new QGroupBox(QStringLiteral("请输入数量及单价"), this), "FlatGroupBox2");
     Label2 = named(new QLabel(QStringLiteral("数量:"), FlatGroupBox2), "Label2");
     e2 = named(new QLineEdit(QStringLiteral("0"), FlatGroupBox2), "e2");
     Label3 = named(new QLabel(QStringLiteral("价格:"), FlatGroupBox2), "Label3");
     e3 = named(new QLineEdit(QStringLiteral("0"), FlatGroupBox2), "e3");
-    e2->setFont(largeFont(e2));
-    e3->setFont(largeFont(e3));
+    e2->setFont(formkit::sized(e2->font(), 20));
+    e3->setFont(formkit::sized(e3->font(), 20));
     sp1 = named(new QPushButton(QStringLiteral("保存(&OK)"), FlatGroupBox2), "sp1");
     sp2 = named(new QPushButton(QStringLiteral("重新输入(&C)"), FlatGroupBox2), "sp2");
     sp1->setFocusPolicy(Qt::NoFocus);
@@ -172,8 +171,11 @@ void SalesPanel::buildControls()
         box->addWidget(sp2, 2, 2);
         box->addWidget(Label27, 3, 1, 1, 2);
     }
+}
 
-    // Bill total, bill buttons and held bills.
+// Bill total, bill buttons, held bills, the bill lines and the status line.
+void SalesPanel::buildBillBoxes()
+{
     FlatGroupBox4 = named(new QGroupBox(QStringLiteral("当前销售信息"), this), "FlatGroupBox4");
     FlatGroupBox4->setStyleSheet(QStringLiteral("QGroupBox#FlatGroupBox4 { background:#d8f0ee; }"));
     Label5 = named(new QLabel(QStringLiteral("合计金额:"), FlatGroupBox4), "Label5");
@@ -213,7 +215,11 @@ void SalesPanel::buildControls()
     Label38 = named(new QLabel(this), "Label38");
     Label26 = named(new QLabel(QStringLiteral("注意:当前未结帐帐单将在系统关闭后自动清除!"), this), "Label26");
     Label26->setStyleSheet(QStringLiteral("color:#b00000;"));
+}
 
+// Entry on the left, the bill on the right, the status line below.
+void SalesPanel::layOutBoxes()
+{
     auto *left = new QVBoxLayout;
     left->addWidget(FlatGroupBox1);
     left->addWidget(FlatGroupBox8);
@@ -255,30 +261,22 @@ void SalesPanel::buildControls()
     page->setContentsMargins(6, 4, 6, 4);
     page->addLayout(columns, 1);
     page->addLayout(status);
+}
 
-    // The goods picker covers the whole panel when shown.
-    gb7 = named(new QGroupBox(QStringLiteral("商品选择"), this), "gb7");
+// The goods picker covers the whole panel when shown.
+void SalesPanel::buildPicker()
+{
+    gb7 = new GoodsPicker(ADOQuery3, this);
     gb7->setAutoFillBackground(true);
-    Label14 = named(new QLabel(QStringLiteral("名称/简码/条码:"), gb7), "Label14");
-    e8 = named(new QLineEdit(gb7), "e8");
-    e8->setFont(largeFont(e8));
-    pp1 = named(new QPushButton(QStringLiteral("查询"), gb7), "pp1");
-    pp2 = named(new QPushButton(QStringLiteral("确定"), gb7), "pp2");
-    DBGridEh2 = named(new DataGrid(gb7), "DBGridEh2");
-    DBGridEh2->setColumns(pickerColumns());
+    Label14 = gb7->Label14;
+    e8 = gb7->e8;
+    e8->setFont(formkit::sized(e8->font(), 20));
+    pp1 = gb7->pp1;
+    pp2 = gb7->pp2;
+    DBGridEh2 = gb7->DBGridEh2;
     DBGridEh2->setRowHeight(30);
     DBGridEh2->setTitleHeight(35);
-    DBGridEh2->setRecordSet(ADOQuery3);
-    layOutSearchAboveGrid(gb7, Label14, e8, {pp1, pp2}, DBGridEh2);
     gb7->hide();
-
-    for (QPushButton *b : {sp1, sp2, sp3, sp4, sp5})
-        clickAtOnce(b);
-    // Tab walks the inputs, then the bill lines and the held bills.
-    QWidget::setTabOrder(e1, e2);
-    QWidget::setTabOrder(e2, e3);
-    QWidget::setTabOrder(e3, DBGridEh5->view());
-    QWidget::setTabOrder(DBGridEh5->view(), lb1);
 }
 
 void SalesPanel::wireEvents()
@@ -289,18 +287,13 @@ void SalesPanel::wireEvents()
             yp1Click();
     });
     connect(yp1, &QToolButton::clicked, this, &SalesPanel::yp1Click);
-    connect(e8, &QLineEdit::returnPressed, this, &SalesPanel::pp1Click);
-    connect(pp1, &QPushButton::clicked, this, &SalesPanel::pp1Click);
+    connect(gb7, &GoodsPicker::searchAsked, this, &SalesPanel::pp1Click);
     connect(pp2, &QPushButton::clicked, this, &SalesPanel::pp2Click);
-    const auto choose = [this] {
+    connect(gb7, &GoodsPicker::rowChosen, this, [this] {
         e2->setFocus();
         pp2Click();
-    };
-    connect(DBGridEh2, &DataGrid::rowDoubleClicked, this, choose);
-    connect(DBGridEh2, &DataGrid::enterPressed, this, choose);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), gb7);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &SalesPanel::closePicker);
+    });
+    connect(gb7, &GoodsPicker::escaped, this, &SalesPanel::closePicker);
 
     connect(ADOQuery3, &RecordSet::currentChanged, this, &SalesPanel::DataSource2DataChange);
     connect(ADOQuery3, &RecordSet::aboutToClose, this, [this] { Label41->setText(QStringLiteral("0")); });
@@ -341,7 +334,7 @@ void SalesPanel::wireEvents()
 
 bool SalesPanel::run(const std::function<void()> &handler)
 {
-    return runHandler(m_shell.prompter, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void SalesPanel::focusCode()
@@ -360,7 +353,7 @@ void SalesPanel::enterPanel()
     gb7->lower();
     gb7->hide();
     Label41->setText(QStringLiteral("0"));
-    fgb9->setVisible(m_shell.options.admin);
+    fgb9->setVisible(m_shell.options().admin);
     Button4Click();
 }
 
@@ -372,7 +365,7 @@ void SalesPanel::tick(const QString &clockText)
 
 void SalesPanel::followOptions()
 {
-    fgb9->setVisible(m_shell.options.admin);
+    fgb9->setVisible(m_shell.options().admin);
     showStock();
     followPriceLock();
     Button5Click();
@@ -414,7 +407,7 @@ void SalesPanel::yp1Click()
             focusCodeSelected();
         } else if (ADOQuery3->count() == 1) {
             e2->setFocus();
-            if (m_shell.priceAutoFill)
+            if (m_shell.options().auto_input_price)
                 e3->setText(fun_lib::float_text(ADOQuery3->value(QStringLiteral("s_price")).toDouble()));
         } else {
             gb7->setGeometry(rect());
@@ -439,7 +432,7 @@ void SalesPanel::pp1Click()
 void SalesPanel::pp2Click()
 {
     gb7->lower();
-    if (m_shell.priceAutoFill)
+    if (m_shell.options().auto_input_price)
         e3->setText(has_records(ADOQuery3)
                         ? fun_lib::float_text(ADOQuery3->value(QStringLiteral("s_price")).toDouble())
                         : QString());
@@ -457,19 +450,12 @@ void SalesPanel::closePicker()
 
 void SalesPanel::showGoodsInfo()
 {
-    const bool any = has_records(ADOQuery3);
-    const auto text = [&](const char *field) {
-        return any ? ADOQuery3->value(QString::fromLatin1(field)).toString() : QString();
-    };
-    DBText1->setText(text("g_name"));
-    DBText2->setText(text("g_type"));
-    DBText3->setText(text("g_color"));
-    DBText4->setText(text("g_style"));
+    FlatGroupBox8->showGoods(ADOQuery3);
 }
 
 void SalesPanel::showStock()
 {
-    if (!has_records(ADOQuery3) || !m_shell.options.admin)
+    if (!has_records(ADOQuery3) || !m_shell.options().admin)
         return;
     run([this] {
         const auto stock = m_lines.stockOf(ADOQuery3->value(QStringLiteral("g_id")).toLongLong());
@@ -496,7 +482,7 @@ std::optional<double> SalesPanel::currentListPrice() const
 void SalesPanel::followPriceLock()
 {
     const auto listPrice = currentListPrice();
-    const bool locked = listPrice && BillLines::priceLocked(*listPrice, m_shell.options.can_modidy);
+    const bool locked = listPrice && BillLines::priceLocked(*listPrice, m_shell.options().can_modidy);
     e3->setReadOnly(locked);
     if (locked)
         e3->setText(fun_lib::float_text(*listPrice));
@@ -565,13 +551,13 @@ void SalesPanel::sp1Click()
         entry.goodsName = ADOQuery3->value(QStringLiteral("g_name")).toString();
         entry.quantity = fun_lib::field_float(QStringLiteral("数量"), e2->text());
         const double listPrice = ADOQuery3->value(QStringLiteral("s_price")).toDouble();
-        entry.price = BillLines::priceLocked(listPrice, m_shell.options.can_modidy)
+        entry.price = BillLines::priceLocked(listPrice, m_shell.options().can_modidy)
             ? listPrice
             : fun_lib::field_float(QStringLiteral("价格"), e3->text());
         entry.billNumber = m_session.ensureCurrent();
         entry.lineUnderChange = m_session.lineUnderChange();
 
-        const LineResult result = m_lines.save(entry, m_shell.options, m_shell.nowText());
+        const LineResult result = m_lines.save(entry, m_shell.options(), m_shell.nowText());
         if (!result.ok()) {
             m_shell.prompter.message(result.message);
             refused = true;

@@ -11,6 +11,8 @@
 #include <QWidget>
 
 class DataGrid;
+class GoodsInfoBox;
+class GoodsPicker;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -70,6 +72,12 @@ signals:
 
 private:
     void buildControls();
+    void buildLookup();
+    void buildGoodsInfo();
+    void buildEntry();
+    void buildBillBoxes();
+    void layOutBoxes();
+    void buildPicker();
     void wireEvents();
     void showGoodsInfo();
     void showStock();
@@ -105,7 +113,7 @@ public:
     QLabel *Label1 = nullptr;
     QLineEdit *e1 = nullptr;          // code field
     QToolButton *yp1 = nullptr;       // code search
-    QGroupBox *FlatGroupBox8 = nullptr;
+    GoodsInfoBox *FlatGroupBox8 = nullptr;
     QLabel *Label15 = nullptr, *DBText1 = nullptr; // name
     QLabel *Label16 = nullptr, *DBText2 = nullptr; // article number
     QLabel *Label42 = nullptr, *DBText3 = nullptr; // colour
@@ -113,7 +121,7 @@ public:
     QGroupBox *fgb9 = nullptr;        // stock box
     QLabel *Label41 = nullptr;        // stock on hand
 
-    QGroupBox *gb7 = nullptr;         // goods picker
+    GoodsPicker *gb7 = nullptr;       // goods picker
     QLabel *Label14 = nullptr;
     QLineEdit *e8 = nullptr;          // picker search
     QPushButton *pp1 = nullptr;       // picker search button

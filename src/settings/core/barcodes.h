@@ -2,16 +2,11 @@
 // EAN-13 numbers for goods that come without a maker's barcode. The shop
 // numbers them in the GS1 range kept for in-store use (prefix 20), so a
 // printed label scans like any other barcode and never clashes with a
-// maker's number.
+// maker's number. The EAN-13 check itself is ean13.h's.
 
 #include <QString>
 
 namespace barcodes {
-
-// The check digit of the first twelve digits of an EAN-13 number.
-int ean13CheckDigit(const QString &twelveDigits);
-// Thirteen digits whose last is the check digit of the others.
-bool isEan13(const QString &code);
 
 // The in-store number with this serial: "20", the serial in ten digits and
 // the check digit. Serials run from 1 to 9999999999.

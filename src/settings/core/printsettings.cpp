@@ -7,7 +7,7 @@
 
 PrintSettings PrintSettings::fromShell(const Shell &shell)
 {
-    const Options &options = shell.options;
+    const Options &options = shell.options();
     PrintSettings p;
     p.copies = fun_lib::float_text(options.page_copies);
     p.top = fun_lib::float_text(options.page_top);
@@ -16,9 +16,9 @@ PrintSettings PrintSettings::fromShell(const Shell &shell)
     p.right = fun_lib::float_text(options.page_right);
     p.withSpecs = options.report_type != 0;
     p.printTicket = options.print_ticket;
-    p.shopTitle = shell.shopTitle;
-    p.shopAddress = shell.shopAddress;
-    p.shopPhone = shell.shopPhone;
+    p.shopTitle = options.shop_title;
+    p.shopAddress = options.shop_address;
+    p.shopPhone = options.shop_phone;
     return p;
 }
 
@@ -80,18 +80,16 @@ Verdict<PrintSettings::Field> PrintSettings::save(Shell &shell) const
 {
     if (auto refusal = check())
         return refusal;
-    const QString config = QStringLiteral("config");
     // Stored in ASCII, however they were typed.
-    shell.writeOption(config, QStringLiteral("page_copies"), fun_lib::ascii_number_text(copies.trimmed()));
-    shell.writeOption(config, QStringLiteral("report_type"), withSpecs ? 1 : 0);
-    shell.writeOption(config, QStringLiteral("page_top"), fun_lib::ascii_number_text(top.trimmed()));
-    shell.writeOption(config, QStringLiteral("page_bottom"), fun_lib::ascii_number_text(bottom.trimmed()));
-    shell.writeOption(config, QStringLiteral("page_left"), fun_lib::ascii_number_text(left.trimmed()));
-    shell.writeOption(config, QStringLiteral("page_right"), fun_lib::ascii_number_text(right.trimmed()));
-    shell.writeOption(config, QStringLiteral("print_ticket"), printTicket);
-    const QString shop = QStringLiteral("shop");
-    shell.writeOption(shop, QStringLiteral("title"), shopTitle.trimmed());
-    shell.writeOption(shop, QStringLiteral("address"), shopAddress.trimmed());
-    shell.writeOption(shop, QStringLiteral("phone"), shopPhone.trimmed());
+    shell.writeOption(&Options::page_copies, fun_lib::ascii_number_text(copies.trimmed()));
+    shell.writeOption(&Options::report_type, withSpecs ? 1 : 0);
+    shell.writeOption(&Options::page_top, fun_lib::ascii_number_text(top.trimmed()));
+    shell.writeOption(&Options::page_bottom, fun_lib::ascii_number_text(bottom.trimmed()));
+    shell.writeOption(&Options::page_left, fun_lib::ascii_number_text(left.trimmed()));
+    shell.writeOption(&Options::page_right, fun_lib::ascii_number_text(right.trimmed()));
+    shell.writeOption(&Options::print_ticket, printTicket);
+    shell.writeOption(&Options::shop_title, shopTitle.trimmed());
+    shell.writeOption(&Options::shop_address, shopAddress.trimmed());
+    shell.writeOption(&Options::shop_phone, shopPhone.trimmed());
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "brandspage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "pagekit.h"
 #include "recordset.h"
@@ -42,7 +43,7 @@ QLabel *shownName(QWidget *parent, const char *name, Qt::Alignment alignment)
 QLineEdit *entry(QWidget *parent, const char *name)
 {
     auto *edit = named(new QLineEdit(parent), name);
-    edit->setFont(pagekit::entryFont(edit));
+    edit->setFont(formkit::sized(edit->font(), 20));
     return edit;
 }
 
@@ -111,7 +112,7 @@ void BrandsPage::buildControls()
     // Size groups and sizes.
     auto *groupLabel = new QLabel(QStringLiteral("尺码所属分类"), this);
     fcb5 = named(new QComboBox(this), "fcb5");
-    fcb5->setFont(pagekit::entryFont(fcb5));
+    fcb5->setFont(formkit::sized(fcb5->font(), 20));
     textlimit::fitList(fcb5);
     DBGridEh9 = named(new DataGrid(this), "DBGridEh9");
     DBGridEh9->setColumns({nameColumn(QStringLiteral("si_name"), QStringLiteral("尺码"), 150)});
@@ -197,8 +198,8 @@ void BrandsPage::wireEvents()
     const QList<QPair<QLineEdit *, QPushButton *>> adders{
         {c1, FlatSpeedButton12}, {c2, FlatSpeedButton14}, {c3, FlatSpeedButton15}, {c4, FlatSpeedButton17}};
     for (const auto &[edit, add] : adders) {
-        pagekit::onKeyPress(edit, [add](QKeyEvent *key) {
-            if (!pagekit::isEnter(key))
+        formkit::onKeyPress(edit, [add](QKeyEvent *key) {
+            if (!formkit::isEnter(key))
                 return false;
             add->click();
             return true;

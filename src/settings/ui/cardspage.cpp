@@ -1,10 +1,10 @@
 #include "cardspage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "funlib.h"
 #include "pagekit.h"
-#include "pagetools.h"
 #include "recordset.h"
 #include "shell.h"
 #include "textlimits.h"
@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using pagetools::column;
+using pagekit::column;
 using pagekit::named;
 
 namespace {
@@ -146,14 +146,14 @@ void CardsPage::buildCategories(QGroupBox *box)
 void CardsPage::buildIssuing(QGroupBox *box)
 {
     kk1 = named(new QLineEdit(box), "kk1");
-    kk1->setFont(pagetools::sized(kk1->font(), 27));
+    kk1->setFont(formkit::sized(kk1->font(), 27));
     kk1->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid blue; }"));
     textlimit::limit(kk1, textlimit::kCode);
     fb1 = named(new QComboBox(box), "fb1");
     fb1->setEditable(true);
     fb1->setInsertPolicy(QComboBox::NoInsert);
     textlimit::limit(fb1, textlimit::kName);
-    Label16 = named(pagetools::colouredLabel(QStringLiteral("会员折扣率:"), kGrey, box), "Label16");
+    Label16 = named(pagekit::colouredLabel(QStringLiteral("会员折扣率:"), kGrey, box), "Label16");
     fb2 = named(new QComboBox(box), "fb2");
     textlimit::fitList(fb2);
     fb2->addItems(MemberCards::states());
@@ -165,16 +165,15 @@ void CardsPage::buildIssuing(QGroupBox *box)
     kkm->setTabChangesFocus(true);
     kkm->setFixedHeight(52);
     textlimit::limit(kkm, textlimit::kMemo);
-    Label23 = named(pagetools::colouredLabel(QStringLiteral("修改记录!"), Qt::blue, box, 0, true), "Label23");
+    Label23 = named(pagekit::colouredLabel(QStringLiteral("修改记录!"), Qt::blue, box, 0, true), "Label23");
     Label23->hide();
 
     auto *initial = named(new QGroupBox(QStringLiteral("领用初始设置"), box), "initialBox");
     Label21 = named(new QLabel(QStringLiteral("初始积分:"), initial), "Label21");
     kk4 = named(new QLineEdit(QStringLiteral("0"), initial), "kk4");
     textlimit::limit(kk4, textlimit::kNumber);
-    dp1 = named(new QDateEdit(m_shell.clock.now().date(), initial), "dp1");
-    dp1->setCalendarPopup(true);
-    dp1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dp1 = formkit::datePicker(initial, "dp1");
+    dp1->setDate(m_shell.clock.now().date());
     {
         auto *grid = new QGridLayout(initial);
         grid->addWidget(Label21, 0, 0);
@@ -246,15 +245,15 @@ void CardsPage::buildCardList(QGroupBox *box)
 
 void CardsPage::wireEvents()
 {
-    pagetools::acceptRateKeys(k2);
     // Enter in a category's rate adds the category; Enter after the card
     // number (a swipe ends in one) goes on to its category.
-    pagekit::onEnter(k2, [this] { FlatSpeedButton6->click(); });
-    pagekit::onEnter(kk1, [this] { fb1->setFocus(); });
+    formkit::KeyRouter::install(k2, {{Qt::Key_Return, [this] { FlatSpeedButton6->click(); }}})
+        ->typing(formkit::kUnsignedNumber);
+    formkit::KeyRouter::install(kk1, {{Qt::Key_Return, [this] { fb1->setFocus(); }}});
     connect(k2, &QLineEdit::textChanged, this,
             [this] {
-                pagetools::checkRate(m_shell, k2, QStringLiteral("折扣率不能大于1,0.9表示打9折!"),
-                                     pagetools::RateCheck::Typing);
+                pagekit::checkRate(m_shell, k2, QStringLiteral("折扣率不能大于1,0.9表示打9折!"),
+                                     pagekit::RateCheck::Typing);
             });
     connect(FlatSpeedButton6, &QPushButton::clicked, this, &CardsPage::FlatSpeedButton6Click);
     connect(FlatSpeedButton7, &QPushButton::clicked, this, &CardsPage::FlatSpeedButton7Click);
@@ -276,7 +275,7 @@ void CardsPage::wireEvents()
 
 bool CardsPage::run(const std::function<void()> &handler)
 {
-    return pagetools::run(m_shell, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void CardsPage::lookOfCard(int row, int col, CellLook &look) const
@@ -388,8 +387,9 @@ void CardsPage::setCardListEnabled(bool enabled)
 void CardsPage::kb2Click()
 {
     const QString cancelModifying = QStringLiteral("取消修改");
-    if (!m_cardEditMode || kb2->text() == cancelModifying) {
+    if (!m_cardEditMode || m_mode == Mode::Modifying) {
         m_cardEditMode = false;
+        m_mode = Mode::Adding;
         m_modifiedCard.reset();
         kk1->clear();
         kk2->clear();
@@ -423,8 +423,9 @@ void CardsPage::kb2Click()
         selectByText(fb1, field("v_name").toString());
         selectByText(fb2, field("v_static").toString());
         Label23->show();
+        m_mode = Mode::Modifying;
         kb2->setText(cancelModifying);
-        if (pagekit::isFrontPage(this))
+        if (formkit::isFrontPage(this))
             kk1->setFocus();
     });
 }

@@ -65,6 +65,10 @@ private:
     Shell &m_shell;
     MemberCards m_cards;
     bool m_cardEditMode = false;
+    // Whether the entry fields hold a card loaded for modifying; the reset
+    // button reads "取消修改" then.
+    enum class Mode { Adding, Modifying };
+    Mode m_mode = Mode::Adding;
     std::optional<qint64> m_modifiedCard; // the card being modified
     double m_modifiedScore = 0;           // its score as the form showed it
     QIcon m_usablePicture;

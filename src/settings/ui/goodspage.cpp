@@ -1,6 +1,7 @@
 #include "goodspage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "numberinput.h"
 #include "pagekit.h"
@@ -64,10 +65,10 @@ void GoodsPage::buildControls()
     GroupBox2 = named(new QGroupBox(QStringLiteral("商品名称类别操作"), this), "GroupBox2");
     e5 = named(new QLineEdit(GroupBox2), "e5");
     textlimit::limit(e5, textlimit::kName);
-    e5->setFont(pagekit::entryFont(e5));
+    e5->setFont(formkit::sized(e5->font(), 20));
     e7 = named(new QLineEdit(GroupBox2), "e7");
     textlimit::limit(e7, textlimit::kCode);
-    e7->setFont(pagekit::entryFont(e7));
+    e7->setFont(formkit::sized(e7->font(), 20));
     Label11 = named(new QLabel(GroupBox2), "Label11");
     Label11->setStyleSheet(QStringLiteral("color:red;"));
     fp1 = named(new QPushButton(QStringLiteral("保存"), GroupBox2), "fp1");
@@ -122,8 +123,8 @@ void GoodsPage::wireEvents()
     pagekit::connectHandler(variants, &VariantsPanel::filterCleared, this, &GoodsPage::DataSource3DataChange, p);
     connect(variants, &VariantsPanel::goodsNameWanted, e5, qOverload<>(&QWidget::setFocus));
 
-    pagekit::onKeyPress(e5, [this](QKeyEvent *key) {
-        if (!pagekit::isEnter(key) && key->key() != Qt::Key_Down)
+    formkit::onKeyPress(e5, [this](QKeyEvent *key) {
+        if (!formkit::isEnter(key) && key->key() != Qt::Key_Down)
             return false;
         e7->setFocus();
         return true;
@@ -131,8 +132,7 @@ void GoodsPage::wireEvents()
     // The short code made from the name is selected on entering, so what
     // is typed replaces it; Enter there saves, as the button below does.
     selectAllOnFocus(e7);
-    pagekit::onEnter(e7, [this] { fp1->click(); });
-    pagekit::onKeyPress(e7, [this](QKeyEvent *key) {
+    formkit::KeyRouter::install(e7, {{Qt::Key_Return, [this] { fp1->click(); }}}, [this](QKeyEvent *key) {
         if (key->key() == Qt::Key_Down) {
             fp1->click();
             return true;
@@ -157,22 +157,16 @@ QString GoodsPage::selectedName() const
 
 void GoodsPage::fp2Click()
 {
-    if (m_editing) {
+    if (m_mode == Mode::Modifying) {
         e5->setText(selectedName());
         // After the name, so the stored code replaces the one made from it.
         e7->setText(ADOQuery4->value(QStringLiteral("g_key")).toString());
-        Label11->setText(QStringLiteral("修改记录.."));
-        fp4->setText(QStringLiteral("取消"));
-        fp3->setEnabled(false);
     } else {
         e5->clear();
         e7->clear();
-        Label11->setText(QStringLiteral("记录添加.."));
-        fp4->setText(QStringLiteral("删除"));
-        if (has_records(ADOQuery4))
-            fp3->setEnabled(true);
     }
-    if (pagekit::isFrontPage(this))
+    pagekit::showMode({Label11, fp3, fp4}, m_mode, has_records(ADOQuery4));
+    if (formkit::isFrontPage(this))
         e5->setFocus();
 }
 
@@ -180,7 +174,7 @@ void GoodsPage::fp3Click()
 {
     if (!has_records(ADOQuery4))
         return;
-    m_editing = true;
+    m_mode = Mode::Modifying;
     fp2Click();
 }
 
@@ -191,20 +185,21 @@ void GoodsPage::e5Change()
 
 void GoodsPage::fp1Click()
 {
-    const std::optional<QString> renaming = m_editing ? std::optional<QString>(selectedName()) : std::nullopt;
+    const std::optional<QString> renaming =
+        m_mode == Mode::Modifying ? std::optional<QString>(selectedName()) : std::nullopt;
     if (const auto refused = m_names.save(e5->text(), e7->text(), renaming)) {
         pagekit::showRefusal(m_shell.prompter, refused->message, e5);
         return;
     }
     reopen_keep_pos(ADOQuery4);
-    m_editing = false;
+    m_mode = Mode::Adding;
     fp2Click();
 }
 
 void GoodsPage::fp4Click()
 {
-    if (fp4->text() == QStringLiteral("取消")) {
-        m_editing = false;
+    if (m_mode == Mode::Modifying) {
+        m_mode = Mode::Adding;
         fp2Click();
         return;
     }

@@ -3,6 +3,7 @@
 // the left, the variants of the selected name beside them.
 
 #include "goodsnames.h"
+#include "pagekit.h"
 #include "shell.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ public:
     // (the window's show does it).
     void openLists();
     // The goods-name edit mode: false adding, true modifying.
-    bool editing() const { return m_editing; }
+    bool editing() const { return m_mode == Mode::Modifying; }
 
     // Handlers, named after their controls. They may throw DbError; the
     // connections show it in the error box.
@@ -46,7 +47,10 @@ private:
 
     Shell &m_shell;
     GoodsNames m_names;
-    bool m_editing = false;
+    // Whether the entry adds a record or modifies the current one; the
+    // delete button reads "取消" while modifying.
+    using Mode = pagekit::Mode;
+    Mode m_mode = Mode::Adding;
 
 public:
     RecordSet *ADOQuery4 = nullptr;   // goods names

@@ -1,12 +1,17 @@
 #include "pagekit.h"
 
+#include "datagrid.h"
 #include "funlib.h"
-
 #include "prompter.h"
+#include "rates.h"
+#include "shell.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace pagekit {
 
@@ -31,25 +36,6 @@ private:
 
 } // namespace
 
-QFont entryFont(const QWidget *widget)
-{
-    QFont font = widget->font();
-    font.setPixelSize(20);
-    return font;
-}
-
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-void onKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
-{
-    new EventHook(widget, [handler = std::move(handler)](QEvent *event) {
-        return event->type() == QEvent::KeyPress && handler(static_cast<QKeyEvent *>(event));
-    });
-}
-
 void onDoubleClick(QWidget *widget, std::function<void()> handler)
 {
     new EventHook(widget, [handler = std::move(handler)](QEvent *event) {
@@ -70,31 +56,6 @@ void onFocusOut(QWidget *widget, std::function<void()> handler)
     });
 }
 
-void onEnter(QWidget *widget, std::function<void()> action)
-{
-    onKeyPress(widget, [action = std::move(action)](QKeyEvent *key) {
-        if (!isEnter(key))
-            return false;
-        action();
-        return true;
-    });
-}
-
-void allowOnlyChars(QLineEdit *edit, const QString &allowed)
-{
-    onKeyPress(edit, [allowed](QKeyEvent *key) {
-        const QString typed = key->text();
-        if (typed.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return false;
-        // Control characters (Backspace, Enter, Tab, Escape) do their usual work.
-        // A full-width digit or point counts as its ASCII form.
-        if (typed.size() == 1
-            && (!typed.at(0).isPrint() || allowed.contains(fun_lib::ascii_number_text(typed).at(0))))
-            return false;
-        return true;
-    });
-}
-
 void showRefusal(Prompter &prompter, const QString &message, QLineEdit *entry)
 {
     prompter.message(message);
@@ -102,9 +63,90 @@ void showRefusal(Prompter &prompter, const QString &message, QLineEdit *entry)
     entry->setFocus();
 }
 
-bool isFrontPage(const QWidget *page)
+namespace {
+
+class LeaveWatch : public QObject {
+public:
+    LeaveWatch(QObject *parent, std::function<void()> leaving)
+        : QObject(parent), m_leaving(std::move(leaving)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        Q_UNUSED(watched);
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // A box shown from the edit's own checks takes the focus away
+            // for a moment; that is no leaving.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_leaving();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_leaving;
+};
+
+} // namespace
+
+GridColumn column(const char *field, const char *title, int width, Qt::Alignment alignment)
 {
-    return page->isVisibleTo(page->window());
+    GridColumn c;
+    c.field = QString::fromLatin1(field);
+    c.title = QString::fromUtf8(title);
+    c.width = width;
+    c.alignment = alignment | Qt::AlignVCenter;
+    return c;
+}
+
+QLabel *colouredLabel(const QString &text, const QColor &colour, QWidget *parent, int pixelSize, bool bold)
+{
+    auto *label = new QLabel(text, parent);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    QFont font = label->font();
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *note(const QString &text, QWidget *parent)
+{
+    auto *label = colouredLabel(text, QColor(128, 128, 128), parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+void checkRate(Shell &shell, QLineEdit *edit, const QString &aboveOneMessage, RateCheck when)
+{
+    const QString checked = Rates::checkedText(edit->text());
+    if (when == RateCheck::Using && checked != edit->text().trimmed())
+        edit->setText(checked);
+    if (Rates::isAboveOne(checked))
+        shell.prompter.message(aboveOneMessage);
+}
+
+void onLeave(QLineEdit *edit, std::function<void()> leaving)
+{
+    edit->installEventFilter(new LeaveWatch(edit, std::move(leaving)));
+}
+
+void showMode(const ModeControls &controls, Mode mode, bool hasRecords)
+{
+    if (mode == Mode::Modifying) {
+        controls.state->setText(QStringLiteral("修改记录.."));
+        controls.deleteOrCancel->setText(QStringLiteral("取消"));
+        controls.modify->setEnabled(false);
+        return;
+    }
+    controls.state->setText(QStringLiteral("记录添加.."));
+    controls.deleteOrCancel->setText(QStringLiteral("删除"));
+    if (hasRecords)
+        controls.modify->setEnabled(true);
 }
 
 } // namespace pagekit

@@ -1,7 +1,7 @@
 #include "printsettingspage.h"
 
+#include "formkit.h"
 #include "pagekit.h"
-#include "pagetools.h"
 #include "printsettings.h"
 #include "shell.h"
 #include "textlimits.h"
@@ -90,7 +90,7 @@ void PrintSettingsPage::buildControls()
     buttons->addWidget(p2);
     buttons->addStretch(1);
     grid->addLayout(buttons, row++, 1, 1, 4);
-    QLabel *note = pagetools::note(
+    QLabel *note = pagekit::note(
         QStringLiteral("注: 当前参数相对于POS - 58MM打印机,如变更纸张尺寸,请联系软件开发商,更新程序."), fields);
     note->setWordWrap(false);
     grid->addWidget(note, row, 0, 1, 6);
@@ -179,7 +179,7 @@ void PrintSettingsPage::p1Click()
     PrintSettings settings = settingsShown();
     settings.fillEmpty();
     showSettings(settings);
-    pagetools::run(m_shell, [&] {
+    formkit::guard(m_shell.prompter, [&] {
         if (const auto refusal = settings.save(m_shell)) {
             pagekit::showRefusal(m_shell.prompter, refusal->message, fieldEdit(refusal->entry));
             return;

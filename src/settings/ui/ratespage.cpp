@@ -1,11 +1,11 @@
 #include "ratespage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "funlib.h"
 #include "operatingoptions.h"
 #include "pagekit.h"
-#include "pagetools.h"
 #include "rates.h"
 #include "recordset.h"
 #include "shell.h"
@@ -48,9 +48,9 @@ void RatesPage::buildControls()
 {
     rateListBox = named(new QGroupBox(QStringLiteral("已有人员表"), this), "rateListBox");
     DBGridEh2 = named(new DataGrid(rateListBox), "DBGridEh2");
-    DBGridEh2->setColumns({pagetools::column("r_name", "折扣名称", 100),
-                           pagetools::column("r_rate", "折扣率", 58, Qt::AlignRight),
-                           pagetools::column("default_mark", "是否默认", 64, Qt::AlignHCenter)}); // wide enough for its title
+    DBGridEh2->setColumns({pagekit::column("r_name", "折扣名称", 100),
+                           pagekit::column("r_rate", "折扣率", 58, Qt::AlignRight),
+                           pagekit::column("default_mark", "是否默认", 64, Qt::AlignHCenter)}); // wide enough for its title
     DBGridEh2->setRecordSet(ADOQuery3);
     enableGridExport(DBGridEh2, m_shell, {QStringLiteral("折扣表"), false, {}});
     DBGridEh2->setPrompter(&m_shell.prompter);
@@ -72,12 +72,12 @@ void RatesPage::buildControls()
     entry->addWidget(e2, 0, 1, 1, 2);
     entry->addWidget(new QLabel(QStringLiteral("折扣率:"), this), 1, 0);
     entry->addWidget(e3, 1, 1);
-    entry->addWidget(pagetools::note(QStringLiteral("注:  输入0.1表示1折"), this), 1, 2);
+    entry->addWidget(pagekit::note(QStringLiteral("注:  输入0.1表示1折"), this), 1, 2);
     entry->addWidget(FlatSpeedButton3, 2, 2, Qt::AlignRight);
 
     auto *deleteBox = named(new QGroupBox(QStringLiteral("删除折扣"), this), "deleteRateBox");
-    DBText2 = named(pagetools::colouredLabel({}, kTeal, deleteBox, 22, true), "DBText2");
-    DBText3 = named(pagetools::colouredLabel({}, kRed, deleteBox, 16, true), "DBText3");
+    DBText2 = named(pagekit::colouredLabel({}, kTeal, deleteBox, 22, true), "DBText2");
+    DBText3 = named(pagekit::colouredLabel({}, kRed, deleteBox, 16, true), "DBText3");
     FlatSpeedButton4 = named(new QPushButton(QStringLiteral("删除"), deleteBox), "FlatSpeedButton4");
     {
         auto *box = new QHBoxLayout(deleteBox);
@@ -87,8 +87,8 @@ void RatesPage::buildControls()
     }
 
     auto *currentBox = named(new QGroupBox(QStringLiteral("当前折扣"), this), "currentRateBox");
-    DBText4 = named(pagetools::colouredLabel({}, kTeal, currentBox, 16, true), "DBText4");
-    DBText5 = named(pagetools::colouredLabel({}, kRed, currentBox, 16, true), "DBText5");
+    DBText4 = named(pagekit::colouredLabel({}, kTeal, currentBox, 16, true), "DBText4");
+    DBText5 = named(pagekit::colouredLabel({}, kRed, currentBox, 16, true), "DBText5");
     for (QLabel *label : {DBText2, DBText3, DBText4, DBText5})
         textlimit::elideLongText(label);
     FlatSpeedButton5 = named(new QPushButton(QStringLiteral("设置为默认折扣"), currentBox), "FlatSpeedButton5");
@@ -126,9 +126,9 @@ void RatesPage::buildControls()
             box->addWidget(cb);
         auto *stockNotes = new QVBoxLayout;
         stockNotes->setContentsMargins(22, 0, 0, 0);
-        stockNotes->addWidget(pagetools::note(QStringLiteral("即: 商品结帐时自动从库存中减少,入库时自动增加库存"), optionsBox));
-        stockNotes->addWidget(pagetools::note(QStringLiteral("在商品换,调货时同时调整相应商品数量; "), optionsBox));
-        stockNotes->addWidget(pagetools::note(
+        stockNotes->addWidget(pagekit::note(QStringLiteral("即: 商品结帐时自动从库存中减少,入库时自动增加库存"), optionsBox));
+        stockNotes->addWidget(pagekit::note(QStringLiteral("在商品换,调货时同时调整相应商品数量; "), optionsBox));
+        stockNotes->addWidget(pagekit::note(
             QStringLiteral("进货价按入库单价自动按加权平均计算,汇总按正常平均值计算."), optionsBox));
         stockNotes->addWidget(cb5);
         box->addLayout(stockNotes);
@@ -150,11 +150,11 @@ void RatesPage::buildControls()
 
 void RatesPage::wireEvents()
 {
-    pagetools::acceptRateKeys(e3);
     // Enter in the rate adds it, as the button beside it does.
-    pagekit::onEnter(e3, [this] { FlatSpeedButton3->click(); });
+    formkit::KeyRouter::install(e3, {{Qt::Key_Return, [this] { FlatSpeedButton3->click(); }}})
+        ->typing(formkit::kUnsignedNumber);
     connect(e3, &QLineEdit::textChanged, this, &RatesPage::e3Change);
-    pagetools::onLeave(e3, [this] { e3Exit(); });
+    pagekit::onLeave(e3, [this] { e3Exit(); });
     connect(FlatSpeedButton3, &QPushButton::clicked, this, &RatesPage::FlatSpeedButton3Click);
     connect(FlatSpeedButton4, &QPushButton::clicked, this, &RatesPage::FlatSpeedButton4Click);
     connect(FlatSpeedButton5, &QPushButton::clicked, this, &RatesPage::FlatSpeedButton5Click);
@@ -165,7 +165,7 @@ void RatesPage::wireEvents()
 
 bool RatesPage::run(const std::function<void()> &handler)
 {
-    return pagetools::run(m_shell, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void RatesPage::showSelectedRate()
@@ -215,12 +215,12 @@ void RatesPage::setRg1Index(int index)
 
 void RatesPage::e3Change()
 {
-    pagetools::checkRate(m_shell, e3, QStringLiteral("折扣率不能大于1,0.9表示打9折!"), pagetools::RateCheck::Typing);
+    pagekit::checkRate(m_shell, e3, QStringLiteral("折扣率不能大于1,0.9表示打9折!"), pagekit::RateCheck::Typing);
 }
 
 void RatesPage::e3Exit()
 {
-    pagetools::checkRate(m_shell, e3, QStringLiteral("折扣率不能大于,0.9表示打9折!"), pagetools::RateCheck::Using);
+    pagekit::checkRate(m_shell, e3, QStringLiteral("折扣率不能大于,0.9表示打9折!"), pagekit::RateCheck::Using);
 }
 
 void RatesPage::FlatSpeedButton3Click()

@@ -1,9 +1,9 @@
 #include "salespeoplepage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "pagekit.h"
-#include "pagetools.h"
 #include "recordset.h"
 #include "salespeople.h"
 #include "shell.h"
@@ -37,7 +37,7 @@ void SalespeoplePage::buildControls()
 {
     staffBox = named(new QGroupBox(QStringLiteral("已有人员表"), this), "staffBox");
     DBGridEh1 = named(new DataGrid(staffBox), "DBGridEh1");
-    DBGridEh1->setColumns({pagetools::column("sa_id", "编号", 50, Qt::AlignHCenter), pagetools::column("s_name", "姓名", 60)});
+    DBGridEh1->setColumns({pagekit::column("sa_id", "编号", 50, Qt::AlignHCenter), pagekit::column("s_name", "姓名", 60)});
     DBGridEh1->setRecordSet(ADOQuery2);
     enableGridExport(DBGridEh1, m_shell, {QStringLiteral("营业员"), false, {}});
     DBGridEh1->setPrompter(&m_shell.prompter);
@@ -45,11 +45,11 @@ void SalespeoplePage::buildControls()
 
     e1 = named(new QLineEdit(this), "e1");
     textlimit::limit(e1, textlimit::kName);
-    e1->setFont(pagekit::entryFont(e1));
+    e1->setFont(formkit::sized(e1->font(), 20));
     FlatSpeedButton1 = named(new QPushButton(QStringLiteral("添加营业员"), this), "FlatSpeedButton1");
 
     auto *deleteBox = named(new QGroupBox(QStringLiteral("删除营业员"), this), "deleteStaffBox");
-    DBText1 = named(pagetools::colouredLabel({}, QColor(0, 128, 128), deleteBox, 28, true), "DBText1");
+    DBText1 = named(pagekit::colouredLabel({}, QColor(0, 128, 128), deleteBox, 28, true), "DBText1");
     textlimit::elideLongText(DBText1);
     FlatSpeedButton2 = named(new QPushButton(QStringLiteral("删除营业员"), deleteBox), "FlatSpeedButton2");
     {
@@ -64,9 +64,9 @@ void SalespeoplePage::buildControls()
     entry->addWidget(e1, 1);
     entry->addWidget(FlatSpeedButton1);
     right->addLayout(entry);
-    right->addWidget(pagetools::colouredLabel(
+    right->addWidget(pagekit::colouredLabel(
         QStringLiteral("注: 人员编号系统自动生成,在销售中,输入人员[编号]即可"), QColor(0, 0, 160), this));
-    right->addWidget(pagetools::note(
+    right->addWidget(pagekit::note(
         QStringLiteral("建议:输入实际营业员姓名,以便于在作奖励汇总中,可以直观汇总各人成绩"), this));
     right->addSpacing(20);
     right->addWidget(deleteBox);
@@ -79,7 +79,7 @@ void SalespeoplePage::buildControls()
 
 bool SalespeoplePage::run(const std::function<void()> &handler)
 {
-    return pagetools::run(m_shell, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void SalespeoplePage::showSelected()

@@ -2,6 +2,7 @@
 
 #include "brandspage.h"
 #include "cardspage.h"
+#include "formkit.h"
 #include "goodspage.h"
 #include "pagekit.h"
 #include "printsettingspage.h"
@@ -152,7 +153,7 @@ void SettingsWindow::PageControl1Change(int index)
 
 void SettingsWindow::followOptions()
 {
-    PageControl1->setTabVisible(MemberCards, m_shell.options.vipscore);
+    PageControl1->setTabVisible(MemberCards, m_shell.options().vipscore);
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -169,12 +170,12 @@ void SettingsWindow::FormShow()
     Prompter &prompter = m_shell.prompter;
     // Opening the goods names loads the first name's variants; opening the
     // brands and colours refreshes the goods page's pick lists.
-    runHandler(prompter, [this] { TabSheet1->openLists(); });
-    runHandler(prompter, [this] { TabSheet6->openLists(); });
-    runHandler(prompter, [this] { TabSheet6->Button2Click(); });
+    formkit::guard(prompter, [this] { TabSheet1->openLists(); });
+    formkit::guard(prompter, [this] { TabSheet6->openLists(); });
+    formkit::guard(prompter, [this] { TabSheet6->Button2Click(); });
     setActivePage(BrandsColoursSizes);
-    runHandler(prompter, [this] { TabSheet1->Button1Click(); });
-    runHandler(prompter, [this] { TabSheet6->fcb5Click(); });
-    runHandler(prompter, [this] { TabSheet1->fp2Click(); });
-    runHandler(prompter, [this] { TabSheet1->ft2Click(); });
+    formkit::guard(prompter, [this] { TabSheet1->Button1Click(); });
+    formkit::guard(prompter, [this] { TabSheet6->fcb5Click(); });
+    formkit::guard(prompter, [this] { TabSheet1->fp2Click(); });
+    formkit::guard(prompter, [this] { TabSheet1->ft2Click(); });
 }

@@ -1,6 +1,7 @@
 #include "variantspanel.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "gridexport.h"
 #include "funlib.h"
 #include "goodsnames.h"
@@ -82,7 +83,7 @@ QString shortName(const QString &name)
 QLineEdit *entryEdit(QWidget *parent, const char *name)
 {
     auto *edit = named(new QLineEdit(parent), name);
-    edit->setFont(pagekit::entryFont(edit));
+    edit->setFont(formkit::sized(edit->font(), 20));
     return edit;
 }
 
@@ -216,7 +217,7 @@ void VariantsPanel::buildSizePicker()
     fcb3 = named(new QComboBox(f1), "fcb3");
     auto *sizesBox = new QGroupBox(QStringLiteral("尺码记录"), f1);
     lb1 = named(new QListWidget(sizesBox), "lb1");
-    lb1->setFont(pagekit::entryFont(lb1));
+    lb1->setFont(formkit::sized(lb1->font(), 20));
     (new QVBoxLayout(sizesBox))->addWidget(lb1);
     l1 = named(new QPushButton(QStringLiteral("刷新尺码"), f1), "l1");
     l2 = named(new QPushButton(QStringLiteral("确定选择"), f1), "l2");
@@ -247,10 +248,9 @@ void VariantsPanel::wireEvents()
     pagekit::connectHandler(l2, &QPushButton::clicked, this, &VariantsPanel::l2Click, p);
     pagekit::connectHandler(lb1, &QListWidget::itemClicked, this, &VariantsPanel::l2Click, p);
     pagekit::connectHandler(ADOQuery7, &RecordSet::currentChanged, this, &VariantsPanel::DataSource6DataChange, p);
-    pagekit::onDoubleClick(t2, [this] { runHandler(m_shell.prompter, [this] { t2DblClick(); }); });
-    pagekit::onDoubleClick(t3, [this] { runHandler(m_shell.prompter, [this] { t3DblClick(); }); });
+    pagekit::onDoubleClick(t2, [this] { formkit::guard(m_shell.prompter, [this] { t2DblClick(); }); });
+    pagekit::onDoubleClick(t3, [this] { formkit::guard(m_shell.prompter, [this] { t3DblClick(); }); });
     pagekit::onFocusOut(t3, [this] { t3Exit(); });
-    pagekit::allowOnlyChars(t5, QStringLiteral("0123456789."));
 }
 
 void VariantsPanel::wireKeys()
@@ -258,7 +258,7 @@ void VariantsPanel::wireKeys()
     // Enter or Down moves on, Up moves back; Enter in the barcode saves.
     const auto moves = [](QWidget *back, const std::function<void()> &forward) {
         return [back, forward](QKeyEvent *key) {
-            if (pagekit::isEnter(key) || key->key() == Qt::Key_Down) {
+            if (formkit::isEnter(key) || key->key() == Qt::Key_Down) {
                 forward();
                 return true;
             }
@@ -269,32 +269,24 @@ void VariantsPanel::wireKeys()
             return false;
         };
     };
-    pagekit::onKeyPress(t1, moves(fcb1, [this] { t2->setFocus(); }));
-    pagekit::onKeyPress(t2, moves(t1, [this] { t3->setFocus(); }));
-    pagekit::onKeyPress(t3, moves(t2, [this] { t4->setFocus(); }));
+    formkit::onKeyPress(t1, moves(fcb1, [this] { t2->setFocus(); }));
+    formkit::onKeyPress(t2, moves(t1, [this] { t3->setFocus(); }));
+    formkit::onKeyPress(t3, moves(t2, [this] { t4->setFocus(); }));
     // Enter in the barcode goes on to the price (a scanner ends every code
-    // with Enter); Enter in the price saves.
-    pagekit::onKeyPress(t4, moves(t3, [this] { t5->setFocus(); }));
-    pagekit::onKeyPress(t5, [this](QKeyEvent *key) {
-        if (pagekit::isEnter(key)) {
-            ft1->click();
-            return true;
-        }
-        if (key->key() == Qt::Key_Up) {
-            t4->setFocus();
-            return true;
-        }
-        return false;
-    });
+    // with Enter); Enter in the price saves. The price takes no "-".
+    formkit::onKeyPress(t4, moves(t3, [this] { t5->setFocus(); }));
+    formkit::KeyRouter::install(t5, {{Qt::Key_Return, [this] { ft1->click(); }},
+                                     {Qt::Key_Up, [this] { t4->setFocus(); }}})
+        ->typing(formkit::kUnsignedNumber);
 
     // The pick lists: Up and Down browse, Enter takes the entry shown and
     // moves on, Escape closes an open picker and goes back to the colour.
     // (Browsing must not take: a choice by arrow key would hide the list and
     // move on at the first step.)
     const auto pickKeys = [this](QComboBox *list, std::function<void()> take) {
-        pagekit::onKeyPress(list, [this, list, take = std::move(take)](QKeyEvent *key) {
-            if (pagekit::isEnter(key)) {
-                runHandler(m_shell.prompter, take);
+        formkit::onKeyPress(list, [this, list, take = std::move(take)](QKeyEvent *key) {
+            if (formkit::isEnter(key)) {
+                formkit::guard(m_shell.prompter, take);
                 return true;
             }
             if (key->key() == Qt::Key_Escape) {
@@ -313,8 +305,8 @@ void VariantsPanel::wireKeys()
     pickKeys(fcb1, [this] { t1->setFocus(); });
     pickKeys(fcb2, [this] { fcb2Click(); });
     pickKeys(fcb3, [this] { fcb3Click(); });
-    pagekit::onKeyPress(lb1, [this](QKeyEvent *key) {
-        if (pagekit::isEnter(key)) {
+    formkit::onKeyPress(lb1, [this](QKeyEvent *key) {
+        if (formkit::isEnter(key)) {
             l2Click();
             return true;
         }
@@ -379,7 +371,7 @@ void VariantsPanel::selectBrand(qint64 brandId, const QString &brandName)
 
 void VariantsPanel::ft2Click()
 {
-    if (m_editing) {
+    if (m_mode == Mode::Modifying) {
         if (has_records(ADOQuery7)) {
             // Setting the article number narrows the list to it, and the
             // other fields then come from its current row.
@@ -393,21 +385,13 @@ void VariantsPanel::ft2Click()
                             ADOQuery7->value(QStringLiteral("c_name")).toString());
             }
         }
-        Label47->setText(QStringLiteral("修改记录.."));
-        ft4->setText(QStringLiteral("取消"));
-        ft3->setEnabled(false);
-    } else {
-        if (!ck1->isChecked()) {
-            for (QLineEdit *edit : {t1, t2, t3, t4})
-                edit->clear();
-            t5->setText(QStringLiteral("0"));
-        }
-        Label47->setText(QStringLiteral("记录添加.."));
-        ft4->setText(QStringLiteral("删除"));
-        if (has_records(ADOQuery7))
-            ft3->setEnabled(true);
+    } else if (!ck1->isChecked()) {
+        for (QLineEdit *edit : {t1, t2, t3, t4})
+            edit->clear();
+        t5->setText(QStringLiteral("0"));
     }
-    if (pagekit::isFrontPage(this))
+    pagekit::showMode({Label47, ft3, ft4}, m_mode, has_records(ADOQuery7));
+    if (formkit::isFrontPage(this))
         t1->setFocus();
 }
 
@@ -415,7 +399,7 @@ void VariantsPanel::ft3Click()
 {
     if (!has_records(ADOQuery7))
         return;
-    m_editing = true;
+    m_mode = Mode::Modifying;
     ft2Click();
 }
 
@@ -443,7 +427,7 @@ void VariantsPanel::ft1Click()
         t5->setText(QStringLiteral("0"));
     }
     const auto refused =
-        m_editing ? m_book.modify(ADOQuery7->value(QStringLiteral("g_id")).toLongLong(), m_goods->name, m_goods->key, entry())
+        m_mode == Mode::Modifying ? m_book.modify(ADOQuery7->value(QStringLiteral("g_id")).toLongLong(), m_goods->name, m_goods->key, entry())
                   : m_book.add(m_goods->name, m_goods->key, entry());
     if (refused) {
         pagekit::showRefusal(m_shell.prompter, refused->message,
@@ -451,14 +435,14 @@ void VariantsPanel::ft1Click()
         return;
     }
     reopen_keep_pos(ADOQuery7);
-    m_editing = false;
+    m_mode = Mode::Adding;
     ft2Click();
 }
 
 void VariantsPanel::ft4Click()
 {
-    if (ft4->text() == QStringLiteral("取消")) {
-        m_editing = false;
+    if (m_mode == Mode::Modifying) {
+        m_mode = Mode::Adding;
         ft2Click();
         return;
     }

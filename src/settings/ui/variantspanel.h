@@ -4,6 +4,7 @@
 // size picker), the automatic barcode and the article-number filter.
 
 #include "picklistbook.h"
+#include "pagekit.h"
 #include "shell.h"
 #include "variantbook.h"
 
@@ -38,7 +39,7 @@ public:
     void showGoods(const std::optional<GoodsName> &goods);
     std::optional<GoodsName> goods() const { return m_goods; }
     // The variant edit mode: false adding, true modifying.
-    bool editing() const { return m_editing; }
+    bool editing() const { return m_mode == Mode::Modifying; }
 
     // Handlers, named after their controls. They may throw DbError; the
     // connections show it in the error box.
@@ -78,7 +79,10 @@ private:
     PickListBook m_lists;
     VariantBook m_book;
     std::optional<GoodsName> m_goods;
-    bool m_editing = false;
+    // Whether the entry adds a record or modifies the current one; the
+    // delete button reads "取消" while modifying.
+    using Mode = pagekit::Mode;
+    Mode m_mode = Mode::Adding;
 
 public:
     RecordSet *ADOQuery7 = nullptr;   // variants of the goods name

@@ -1,10 +1,12 @@
 // The current-stock page of the inventory window: the per-size stock table
 // of one goods name, its column widths, and the printed stock report.
 
-#include "inventorywindow.h"
+#include "stocktablepage.h"
 
 #include "datagrid.h"
+#include "formkit.h"
 #include "funlib.h"
+#include "gridexport.h"
 #include "gridprinter.h"
 #include "inventorycommon.h"
 #include "recordset.h"
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 using namespace inventory_ui;
+using formkit::named;
 
 namespace {
 
@@ -63,12 +66,15 @@ QList<GridColumn> stockColumns(const QStringList &fields, const QStringList &tit
 
 } // namespace
 
-QWidget *InventoryWindow::buildStockPage()
+StockTablePage::StockTablePage(Shell &shell, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(shell)
 {
-    auto *page = named(new QWidget, "TabSheet2");
+    ADOQuery4 = named(new RecordSet(shell.db, this), "ADOQuery4");
+    QWidget *page = this;
     Label19 = named(new QLabel(QStringLiteral("当前库存明细一览表"), page), "Label19");
     textlimit::elideLongText(Label19);
-    enlargeFont(Label19, 18);
+    formkit::setPixelSize(Label19, 18);
     Label20 = named(new QLabel(QStringLiteral("有记录:"), page), "Label20");
     Label21 = named(new QLabel(page), "Label21");
     Label21->setStyleSheet(QStringLiteral("color:blue; font-weight:bold;"));
@@ -100,16 +106,37 @@ QWidget *InventoryWindow::buildStockPage()
     layout->addWidget(Label29);
     layout->addWidget(DBGridEh1, 1);
 
-    connect(fcb2, &QComboBox::activated, this, &InventoryWindow::fcb2Change);
-    return page;
+    connect(fcb2, &QComboBox::activated, this, &StockTablePage::fcb2Change);
+    connect(ADOQuery4, &RecordSet::currentChanged, this, &StockTablePage::showStockCount);
+    connect(ADOQuery4, &RecordSet::opened, this, &StockTablePage::stockSetOpened);
+    enableGridExport(DBGridEh1, m_shell,
+                     {QStringLiteral("库存表"), true, [this] {
+                          return QStringLiteral("截止日期: ") + fun_lib::date_text(m_shell.clock.now());
+                      }});
 }
 
-void InventoryWindow::fcb2Change()
+void StockTablePage::refillNames(const QString &keep)
+{
+    const QStringList names = stock_matrix::goodsNames(m_shell.db);
+    fcb2->clear();
+    if (names.isEmpty())
+        fcb2->addItem(kNoStockGoods);
+    else
+        fcb2->addItems(names);
+    fcb2->setCurrentIndex(qMax(0, fcb2->findText(keep, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+}
+
+void StockTablePage::closeRecords()
+{
+    ADOQuery4->close();
+}
+
+void StockTablePage::fcb2Change()
 {
     const QString entry = fcb2->currentText();
     if (fcb2->currentIndex() < 0 || entry == kNoStockGoods)
         return;
-    run([this, entry] {
+    formkit::guard(m_shell.prompter, [this, entry] {
         const QStringList sizes = stock_matrix::sizesOf(m_shell.db, entry);
         if (sizes.isEmpty()) {
             m_shell.prompter.message(entry + QStringLiteral("没有库存记录..."));
@@ -126,7 +153,7 @@ void InventoryWindow::fcb2Change()
     });
 }
 
-void InventoryWindow::stockSetOpened()
+void StockTablePage::stockSetOpened()
 {
     // The grid's columns are the fields of the set as it opened.
     if (has_records(ADOQuery4))
@@ -135,20 +162,20 @@ void InventoryWindow::stockSetOpened()
         DBGridEh1->setColumns(stockColumns(ADOQuery4->fields(), m_stockTitles, false, 0));
 }
 
-void InventoryWindow::formatStockColumns()
+void StockTablePage::formatStockColumns()
 {
     if (!has_records(ADOQuery4))
         return;
-    DBGridEh1->setColumns(stockColumns(ADOQuery4->fields(), m_stockTitles, true, m_shell.options.title_width));
+    DBGridEh1->setColumns(stockColumns(ADOQuery4->fields(), m_stockTitles, true, m_shell.options().title_width));
 }
 
-void InventoryWindow::showStockCount()
+void StockTablePage::showStockCount()
 {
     const int count = has_records(ADOQuery4) ? ADOQuery4->count() : 0;
     Label21->setText(QString::number(count) + QStringLiteral("类"));
 }
 
-void InventoryWindow::N1Click()
+void StockTablePage::N1Click()
 {
     // Runs the table last built again (also after a commit or a reversal);
     // before any table was built there is nothing to run.
@@ -157,21 +184,21 @@ void InventoryWindow::N1Click()
     reopen_keep_pos(ADOQuery4);
 }
 
-GridReport InventoryWindow::stockReport() const
+GridReport StockTablePage::stockReport() const
 {
     const QDateTime now = m_shell.clock.now();
     GridReport report;
     // The goods of the table shown, which the choice may have left behind.
-    report.headerLines = {m_shell.shopTitle + QStringLiteral("[ ") + m_stockGoods + QStringLiteral(" ] 库存报表"),
+    report.headerLines = {m_shell.options().shop_title + QStringLiteral("[ ") + m_stockGoods + QStringLiteral(" ] 库存报表"),
                           QStringLiteral("(截止日期:") + fun_lib::date_text(now) + QStringLiteral(")")};
     report.headerPointSize = 20;
-    report.afterGridLines = {QStringLiteral("打印时间:") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+    report.afterGridLines = {QStringLiteral("打印时间:") + dateTimeText(now)};
     // 宋体 where the machine has it, else the nearest Chinese serif face.
     report.fontFamilies = {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")};
     return report;
 }
 
-void InventoryWindow::N3Click()
+void StockTablePage::N3Click()
 {
     // The latest-update column stays off the paper while the preview is open.
     const int last = int(DBGridEh1->columns().size()) - 1;
@@ -190,7 +217,7 @@ void InventoryWindow::N3Click()
     preview->open();
 }
 
-void InventoryWindow::N6Click()
+void StockTablePage::N6Click()
 {
     QString text;
     if (!m_shell.prompter.inputText(QStringLiteral("输入标题宽度"), QStringLiteral("请输入标题宽度    默认值为90:\r\n"),
@@ -200,16 +227,16 @@ void InventoryWindow::N6Click()
         m_shell.prompter.message(QStringLiteral("输入参数不能为空..."));
         return;
     }
-    run([this, text] {
+    formkit::guard(m_shell.prompter, [this, text] {
         const int width = stock_matrix::titleWidthFromInput(text);
-        if (width == m_shell.options.title_width)
+        if (width == m_shell.options().title_width)
             return;
-        m_shell.writeOption(QStringLiteral("config"), QStringLiteral("title_width"), width);
+        m_shell.writeOption(&Options::title_width, width);
         formatStockColumns();
     });
 }
 
-void InventoryWindow::N7Click()
+void StockTablePage::N7Click()
 {
     if (!has_records(ADOQuery4))
         return;

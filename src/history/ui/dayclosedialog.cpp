@@ -1,5 +1,6 @@
-#include "daycloseview.h"
+#include "dayclosedialog.h"
 
+#include "formkit.h"
 #include "funlib.h"
 #include "historycontrols.h"
 #include "numberinput.h"
@@ -52,7 +53,7 @@ DayCloseDialog::DayCloseDialog(Shell &shell, const QDate &from, const QDate &to,
                                this),
                     "dfLabel");
     df1 = named(new QLineEdit(this), "df1");
-    history_ui::useLargeFont(df1);
+    formkit::setPixelSize(df1, formkit::kEntryPixels);
     selectAllOnFocus(df1);
     dfLabel->setBuddy(df1);
     dfText = named(new QPlainTextEdit(this), "dfText");
@@ -92,7 +93,7 @@ DayCloseDialog::DayCloseDialog(Shell &shell, const QDate &from, const QDate &to,
 
 bool DayCloseDialog::run(const std::function<void()> &handler)
 {
-    return runHandler(m_shell.prompter, handler);
+    return formkit::guard(m_shell.prompter, handler);
 }
 
 void DayCloseDialog::refresh()

@@ -1,11 +1,10 @@
-// The stock-in history page of the inventory window: committed records by
-// stock-in date and goods, and the reversal of one of them.
-
-#include "inventorywindow.h"
+#include "stockinhistorypage.h"
 
 #include "datagrid.h"
-#include "inventoryqueries.h"
+#include "formkit.h"
+#include "gridexport.h"
 #include "inventorycommon.h"
+#include "inventoryqueries.h"
 #include "recordset.h"
 #include "stockin.h"
 #include "textlimits.h"
@@ -18,18 +17,21 @@
 #include <QVBoxLayout>
 
 using namespace inventory_ui;
+using formkit::named;
 
-QWidget *InventoryWindow::buildHistoryPage()
+StockInHistoryPage::StockInHistoryPage(Shell &shell, StockIn &stockIn, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(shell)
+    , m_stockIn(stockIn)
 {
-    auto *page = named(new QWidget, "TabSheet1");
+    ADOQuery5 = named(new RecordSet(shell.db, this), "ADOQuery5");
+    // The stock-in history can hold every record of years: read a page at a time.
+    ADOQuery5->setPageSize(kLongListPageRows);
+    QWidget *page = this;
     Label7 = named(new QLabel(QStringLiteral("开始日期:"), page), "Label7");
-    dp1 = named(new QDateEdit(page), "dp1");
+    dp1 = formkit::datePicker(page, "dp1");
     Label8 = named(new QLabel(QStringLiteral("结束日期:"), page), "Label8");
-    dp2 = named(new QDateEdit(page), "dp2");
-    for (QDateEdit *picker : {dp1, dp2}) {
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
+    dp2 = formkit::datePicker(page, "dp2");
     Label9 = named(new QLabel(QStringLiteral("商品简码/条码/名称:"), page), "Label9");
     f1 = named(new QLineEdit(page), "f1");
     textlimit::limit(f1, textlimit::kLine);
@@ -65,31 +67,55 @@ QWidget *InventoryWindow::buildHistoryPage()
     layout->addLayout(notes);
     layout->addWidget(DBGridEh3, 1);
 
-    connect(hp1, &QPushButton::clicked, this, &InventoryWindow::hp1Click);
-    connect(f1, &QLineEdit::returnPressed, this, &InventoryWindow::hp1Click);
-    return page;
+    connect(hp1, &QPushButton::clicked, this, &StockInHistoryPage::hp1Click);
+    connect(f1, &QLineEdit::returnPressed, this, &StockInHistoryPage::hp1Click);
+    connect(DBGridEh3, &DataGrid::deletePressed, this, &StockInHistoryPage::gridDeleteKey);
+    enableGridExport(DBGridEh3, m_shell, {QStringLiteral("入库历史"), false,
+                                          [this] { return exportRangeLine(dp1->date(), dp2->date()); }});
 }
 
-void InventoryWindow::hp1Click()
+void StockInHistoryPage::FormShow()
 {
-    run([this] {
+    const QDate today = m_shell.clock.now().date();
+    dp1->setDate(today.addDays(-90));
+    dp2->setDate(today);
+}
+
+void StockInHistoryPage::closeRecords()
+{
+    ADOQuery5->close();
+}
+
+void StockInHistoryPage::gridDeleteKey()
+{
+    formkit::guard(m_shell.prompter, [this] {
+        if (!askAndRemove(m_shell, m_stockIn, ADOQuery5))
+            return;
+        emit listsChanged();
+        reopen_keep_pos(ADOQuery5);
+    });
+}
+
+void StockInHistoryPage::hp1Click()
+{
+    formkit::guard(m_shell.prompter, [this] {
         const inventory_sql::Query query = inventory_sql::history(m_shell.db.dialect(), dp1->date(), dp2->date(), f1->text().trimmed());
         ADOQuery5->setQuery(query);
         ADOQuery5->open();
     });
 }
 
-void InventoryWindow::N5Click()
+void StockInHistoryPage::N5Click()
 {
     if (!has_records(ADOQuery5))
         return;
-    if (!ask(QStringLiteral("确定返入库操作"),
+    if (!m_shell.prompter.askYesNo(QStringLiteral("确定返入库操作"),
              QStringLiteral("确定当前已入库记录进行返入库操作吗?\r\n\r\n注:本次操作为入库的反向操作!")))
         return;
     StockIn::Outcome outcome = StockIn::Outcome::Failed;
     {
         const Hourglass hourglass;
-        outcome = m_stockIn->reverse(ADOQuery5->value(QStringLiteral("i_id")).toLongLong());
+        outcome = m_stockIn.reverse(ADOQuery5->value(QStringLiteral("i_id")).toLongLong());
     }
     switch (outcome) {
     case StockIn::Outcome::NoStockRow:
@@ -101,11 +127,11 @@ void InventoryWindow::N5Click()
                                                 "库存和销售单均未改动。"));
         break;
     case StockIn::Outcome::Failed:
-        m_shell.prompter.message(kUpdateFailed + QStringLiteral("\r\n") + m_stockIn->failure());
+        m_shell.prompter.message(kUpdateFailed + QStringLiteral("\r\n") + m_stockIn.failure());
         break;
     case StockIn::Outcome::Done:
         reopen_keep_pos(ADOQuery5);
-        N1Click();
+        emit stockChanged();
         m_shell.prompter.message(kStockUpdated);
         break;
     }
