@@ -59,6 +59,7 @@ private slots:
     void closingATillKeepsTheOthersOpenBills();
     void oneIdPerRunningTill();
     void lastPieceSoldByExactlyOneTill();
+    void unreachableServerNamedAtStart();
 };
 
 void CoreTillsTest::billNumbersOfTheSameSecondDiffer()
@@ -159,6 +160,24 @@ void CoreTillsTest::lastPieceSoldByExactlyOneTill()
     QCOMPARE(t.shop.stock(t.goods.socks).toDouble(), 0.0);
     QCOMPARE(t.shop.db().scalar(QStringLiteral("select count(*) from checkout_info")).toInt(), 1);
     QCOMPARE(openLineCount(t.shop.db(), QStringLiteral("T2")), 1);
+}
+
+void CoreTillsTest::unreachableServerNamedAtStart()
+{
+    // A socket folder where no server listens: nothing answers there.
+    QTemporaryDir nowhere;
+    DatabaseTarget target{EngineKind::Postgres, {}, {}};
+    target.server.host = nowhere.path();
+    target.server.port = 6543;
+    target.server.name = QStringLiteral("shoppos");
+    try {
+        Database db(target);
+        QFAIL("a database was opened where no server listens");
+    } catch (const DbOpenError &e) {
+        QCOMPARE(e.reason(), DbOpenError::Reason::CannotOpen);
+        QVERIFY2(e.message().startsWith(QStringLiteral("连不上数据库服务器 ") + nowhere.path() + QStringLiteral(":6543/shoppos")),
+                 qPrintable(e.message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(CoreTillsTest)
