@@ -90,7 +90,7 @@ public:
     bool again(const QSqlError &error, const QString &sql)
     {
         if (!m_db.m_engine->statementRetriesLocks()
-            || DbError::Cause(m_db.m_engine->causeOf(error)) != DbError::Cause::Locked || m_deadline.hasExpired())
+            || m_db.m_engine->causeOf(error) != DbError::Cause::Locked || m_deadline.hasExpired())
             return false;
         if (!m_waiting) {
             m_waiting = true;
@@ -159,7 +159,7 @@ void Database::open(const DatabaseSetup &setup)
         m_connection.name);
     m_engine->configure(db);
     if (!db.open()) {
-        const DbError::Cause cause = DbError::Cause(m_engine->causeOf(db.lastError()));
+        const DbError::Cause cause = m_engine->causeOf(db.lastError());
         refuse(DbOpenError::Reason::CannotOpen,
                cause == DbError::Cause::Unreachable ? dbmessages::unreachable(describe())
                                                     : dbmessages::cannotOpen(describe()),
@@ -209,7 +209,7 @@ void Database::logLine(const QString &text) const
 
 void Database::fail(const QSqlError &error, const QString &sql)
 {
-    const DbError::Cause cause = DbError::Cause(m_engine->causeOf(error));
+    const DbError::Cause cause = m_engine->causeOf(error);
     QString engine = error.text().trimmed();
     if (engine.isEmpty())
         engine = QStringLiteral("database error");
@@ -416,10 +416,10 @@ void Database::createSchema()
     if (!m_inTransaction)
         tx.emplace(*this);
     runScript(m_engine->schemaScript());
-    // The script of a server database already holds what the earlier
-    // migrations made; the later ones run on both engines alike.
+    // The migrations after the script's version: every one on saldate.db,
+    // whose script is version 1; on a server only those after its script.
     for (const Migration &m : m_migrations) {
-        if (m.version > m_engine->scriptVersion() || m_engine->kind() == EngineKind::Sqlite)
+        if (m.version > m_engine->scriptVersion())
             m.apply(*this);
     }
     m_engine->setSchemaVersion(*this, schemaVersion());

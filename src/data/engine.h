@@ -8,6 +8,8 @@
 // SQL and, for the few things the engines spell differently, ask the
 // Database's SqlDialect.
 
+#include "dberror.h"
+
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
@@ -45,7 +47,7 @@ public:
     QString greatest(const QString &a, const QString &b) const;
     // "column contains the bound pattern" with Latin letters compared
     // without case, as the shop's searches do (LIKE is case-sensitive on
-    // PostgreSQL). Bind a sqldialect::containsPattern()/startsWithPattern().
+    // PostgreSQL). Bind a sqldialect::containsPattern().
     QString likeNoCase(const QString &column) const;
     // "column holds the same text as the bound value" as the shop means it:
     // blanks at either end (ideographic ones included) left out and Latin
@@ -87,7 +89,7 @@ public:
     // The statement that starts a write transaction.
     virtual QString beginWrite() const = 0;
     // The cause of an engine error.
-    virtual int causeOf(const QSqlError &error) const = 0;
+    virtual DbError::Cause causeOf(const QSqlError &error) const = 0;
     // Whether a statement that failed on another program's lock may simply
     // be run again. On PostgreSQL a failed statement ends its transaction,
     // so only the whole transaction can be run again.

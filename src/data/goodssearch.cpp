@@ -136,7 +136,7 @@ Query contains(Database &db, Scope scope, const QString &text, Order order)
         QString condition = QStringLiteral("(");
         Params params;
         if (scope == Scope::CodesAndNames) {
-            condition += QStringLiteral("a.g_name like ?") + sqldialect::likeEscape() + QStringLiteral("or ");
+            condition += dialect.likeNoCase(QStringLiteral("a.g_name")) + QStringLiteral("or ");
             params.append(sqldialect::containsPattern(text));
         }
         condition += QStringLiteral("a.g_id in (select g_id from goods_info where ") + kWideCodes

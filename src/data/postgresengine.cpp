@@ -66,25 +66,25 @@ public:
 
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
 
-    int causeOf(const QSqlError &error) const override
+    DbError::Cause causeOf(const QSqlError &error) const override
     {
         const QString state = error.nativeErrorCode();
         if (error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08"))
             || state == QLatin1String("57P01") || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
-            return int(DbError::Cause::Unreachable);
+            return DbError::Cause::Unreachable;
         if (state == QLatin1String("55P03"))  // lock_not_available
-            return int(DbError::Cause::Locked);
+            return DbError::Cause::Locked;
         if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
-            return int(DbError::Cause::Conflict);
+            return DbError::Cause::Conflict;
         if (state == QLatin1String("53100"))  // disk_full
-            return int(DbError::Cause::DiskFull);
+            return DbError::Cause::DiskFull;
         if (state == QLatin1String("25006"))  // read_only_sql_transaction
-            return int(DbError::Cause::ReadOnly);
+            return DbError::Cause::ReadOnly;
         if (state == QLatin1String("XX001") || state == QLatin1String("XX002"))
-            return int(DbError::Cause::Damaged);
+            return DbError::Cause::Damaged;
         if (state == QLatin1String("58030"))  // io_error
-            return int(DbError::Cause::DiskIo);
-        return int(DbError::Cause::Other);
+            return DbError::Cause::DiskIo;
+        return DbError::Cause::Other;
     }
     bool statementRetriesLocks() const override { return false; }
 

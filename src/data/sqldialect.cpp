@@ -21,16 +21,6 @@ QString containsPattern(const QString &text)
     return u'%' + escapeLike(text) + u'%';
 }
 
-QString startsWithPattern(const QString &text)
-{
-    return escapeLike(text) + u'%';
-}
-
-QString likeEscape()
-{
-    return QStringLiteral(" escape '\\' ");
-}
-
 DayRange dayRange(const QDate &from, const QDate &to)
 {
     return {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};

@@ -8,13 +8,9 @@
 namespace sqldialect {
 
 // The bound value for "column contains text" with LIKE: the text's own `%`,
-// `_` and `\` are escaped, so they match as characters. Use it with
-// likeEscape() after the LIKE: `g_name like ? escape '\'`.
+// `_` and `\` are escaped, so they match as characters. Use it with the
+// database's SqlDialect::likeNoCase(), which adds the ESCAPE clause.
 QString containsPattern(const QString &text);
-// The bound value for "column starts with text", escaped the same way.
-QString startsWithPattern(const QString &text);
-// The ESCAPE clause that goes with the patterns above.
-QString likeEscape();
 
 // A day range on an ISO date-time column, both days inclusive:
 // `col >= :from and col < :dayAfterTo`. Returns the two bound values.

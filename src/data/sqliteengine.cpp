@@ -144,7 +144,7 @@ public:
     // The write lock is taken up front, not at the first write, where a
     // deferred BEGIN could fail with "database is locked".
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-    int causeOf(const QSqlError &error) const override { return int(dbmessages::causeOf(error)); }
+    DbError::Cause causeOf(const QSqlError &error) const override { return dbmessages::causeOf(error); }
     bool statementRetriesLocks() const override { return true; }
 
     bool isEmpty(Database &db) override
