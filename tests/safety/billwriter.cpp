@@ -82,9 +82,12 @@ bool settleBill(Database &db, const QString &billNumber, qint64 memberId, const 
 QStringList audit(Database &db)
 {
     QStringList problems;
-    const auto integrity = db.rows(QStringLiteral("PRAGMA integrity_check"));
-    if (integrity.size() != 1 || integrity.first().value(0).toString() != QStringLiteral("ok"))
-        problems << QStringLiteral("integrity_check: %1").arg(integrity.isEmpty() ? QString() : integrity.first().value(0).toString());
+    // The file itself (a server keeps its own pages).
+    if (db.engine() == EngineKind::Sqlite) {
+        const auto integrity = db.rows(QStringLiteral("PRAGMA integrity_check"));
+        if (integrity.size() != 1 || integrity.first().value(0).toString() != QStringLiteral("ok"))
+            problems << QStringLiteral("integrity_check: %1").arg(integrity.isEmpty() ? QString() : integrity.first().value(0).toString());
+    }
 
     // Settled bills: one row, every line closed at the bill's time.
     for (const QSqlRecord &bill : db.rows(QStringLiteral(
@@ -93,7 +96,7 @@ QStringList audit(Database &db)
         if (bill.value(1).toInt() != 1)
             problems << QStringLiteral("bill %1 has %2 rows").arg(no).arg(bill.value(1).toInt());
         const QSqlRecord lines = db.firstRow(
-            QStringLiteral("select count(*),sum(is_ok=1 and s_memo='结帐完成' and check_time=?),sum(s_total) "
+            QStringLiteral("select count(*),sum(case when is_ok=1 and s_memo='结帐完成' and check_time=? then 1 else 0 end),sum(s_total) "
                            "from saled_info where ck_no=?"),
             {bill.value(3), no});
         if (lines.value(0).toInt() != kLinesPerBill || lines.value(1).toInt() != kLinesPerBill)
@@ -149,7 +152,7 @@ Counts count(Database &db)
     Counts c;
     c.settled = db.scalar(QStringLiteral("select count(*) from checkout_info")).toInt();
     c.split = db.scalar(QStringLiteral("select count(*) from (select ck_no from checkout_pay group by ck_no "
-                                       "having count(*)>1)")).toInt();
+                                       "having count(*)>1) as split")).toInt();
     c.open = db.scalar(QStringLiteral("select count(distinct ck_no) from saled_info where is_ok=0")).toInt();
     return c;
 }
