@@ -59,6 +59,7 @@ private slots:
     void closingATillKeepsTheOthersOpenBills();
     void oneIdPerRunningTill();
     void lastPieceSoldByExactlyOneTill();
+    void crossedSettlesBothEndSettled();
     void unreachableServerNamedAtStart();
 };
 
@@ -160,6 +161,59 @@ void CoreTillsTest::lastPieceSoldByExactlyOneTill()
     QCOMPARE(t.shop.stock(t.goods.socks).toDouble(), 0.0);
     QCOMPARE(t.shop.db().scalar(QStringLiteral("select count(*) from checkout_info")).toInt(), 1);
     QCOMPARE(openLineCount(t.shop.db(), QStringLiteral("T2")), 1);
+}
+
+void CoreTillsTest::crossedSettlesBothEndSettled()
+{
+    TwoTills t;
+    if (!t.start())
+        QSKIP("several tills share only a server database");
+    t.shop.setStock(t.goods.socks, 10);
+    t.shop.setStock(t.goods.jeans, 10);
+    // The two bills take the same two stock rows in opposite orders: each
+    // till holds its first row while it waits for the other's, and the
+    // server ends one of the two writes as a deadlock.
+    addOpenLine(t.shop.db(), QStringLiteral("X1"), t.goods.socks, 1, 12);
+    addOpenLine(t.shop.db(), QStringLiteral("X1"), t.goods.jeans, 1, 50);
+    addOpenLine(t.shop.db(), QStringLiteral("X2"), t.goods.jeans, 1, 50);
+    addOpenLine(t.shop.db(), QStringLiteral("X2"), t.goods.socks, 1, 12);
+    const DatabaseTarget target = t.shop.target();
+    t.second.reset();
+
+    std::atomic<int> holding = 0;
+    SettleResult results[2];
+    QThread *tills[2];
+    for (int i = 0; i < 2; ++i) {
+        tills[i] = QThread::create([&, i] {
+            DatabaseSetup setup;
+            setup.till = 3 + i;
+            Database db(target, setup);
+            SettleRequest request = stockedRequest(i == 0 ? QStringLiteral("X1") : QStringLiteral("X2"));
+            bool first = true;
+            request.afterEachLine = [&] {
+                // After the first line of the first try: wait until the
+                // other till holds its first row too.
+                if (first) {
+                    first = false;
+                    ++holding;
+                    for (int waited = 0; holding < 2 && waited < 400; ++waited)
+                        QThread::msleep(5);
+                }
+            };
+            results[i] = CheckoutService(db).settle(request);
+        });
+        tills[i]->start();
+    }
+    for (QThread *till : tills) {
+        QVERIFY(till->wait(30000));
+        delete till;
+    }
+    // The write the server ended ran again as a whole, and both bills stand.
+    QCOMPARE(results[0].outcome, SettleResult::Outcome::Settled);
+    QCOMPARE(results[1].outcome, SettleResult::Outcome::Settled);
+    QCOMPARE(t.shop.stock(t.goods.socks).toDouble(), 8.0);
+    QCOMPARE(t.shop.stock(t.goods.jeans).toDouble(), 8.0);
+    QCOMPARE(t.shop.db().scalar(QStringLiteral("select count(*) from checkout_pay")).toInt(), 2);
 }
 
 void CoreTillsTest::unreachableServerNamedAtStart()
